@@ -1,0 +1,61 @@
+#pragma once
+
+// One telemetry frame: recognising a frame line and decoding its 48 fields.
+
+#include "field_table.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orvanta {
+
+inline constexpr std::size_t FrameLength = 122;
+inline constexpr std::u32string_view FramePrefix = U"BJ1S";
+
+struct TelemetryRecord {
+    std::array<double, ParameterCount> Values{};
+    std::string LineText; // the pasted line upper-cased, blanks kept (UTF-8)
+
+    bool operator==(const TelemetryRecord &) const = default;
+};
+
+// Upper-cases ASCII and Latin-1 letters, one character for one, so that a
+// line keeps its length in characters.
+char32_t UpperCase(char32_t c);
+
+// The pasted line upper-cased with its blanks kept, as valid UTF-8.
+void UpperCaseLine(std::string_view line, std::string &out);
+
+// The normalised form of a line: upper-cased, every space removed (tabs and
+// all other characters stay). Only what recognition and decoding need is
+// kept: the first characters, and the full length only for lines that begin
+// with the frame prefix, so a long line of chatter costs a few characters.
+class NormalisedLine
+{
+public:
+    void assign(std::string_view line);
+
+    [[nodiscard]] bool beginsWithPrefix() const { return m_beginsWithPrefix; }
+    // Characters after removing blanks; counted to the end only when the line
+    // begins with the prefix.
+    [[nodiscard]] std::size_t length() const { return m_length; }
+    [[nodiscard]] bool hasTab() const { return m_hasTab; }
+    [[nodiscard]] bool isFrame() const { return m_beginsWithPrefix && m_length == FrameLength; }
+
+    // Characters start..start+length-1 (1-based), cut at the characters held.
+    [[nodiscard]] std::u32string_view field(int start, int length) const;
+
+private:
+    std::array<char32_t, FrameLength + 1> m_chars{};
+    std::size_t m_held = 0;
+    std::size_t m_length = 0;
+    bool m_beginsWithPrefix = false;
+    bool m_hasTab = false;
+};
+
+// Decodes the 48 fields of a frame by the field table.
+void DecodeValues(const NormalisedLine &frame, std::array<double, ParameterCount> &values);
+
+} // namespace orvanta
