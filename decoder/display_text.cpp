@@ -41,9 +41,15 @@ std::optional<std::string_view> Lookup(const std::array<std::string_view, N> &ta
 
 } // namespace
 
-std::optional<std::string_view> ModeText(double v) { return Lookup(ModeTexts, v); }
+std::optional<std::string_view> ModeText(double v)
+{
+    return Lookup(ModeTexts, v);
+}
 
-std::optional<std::string_view> SatelliteName(double v) { return Lookup(SatelliteNames, v); }
+std::optional<std::string_view> SatelliteName(double v)
+{
+    return Lookup(SatelliteNames, v);
+}
 
 std::optional<std::string> ValueText(int index, double v, std::string_view decimalSeparator)
 {
@@ -61,11 +67,15 @@ std::optional<std::string> ValueText(int index, double v, std::string_view decim
             return std::string(*text);
         }
         return std::nullopt;
-    case DisplayKind::OkFail: return v == 0 ? "OK" : "FAIL";
-    case DisplayKind::OnOff: return v == 0 ? "ON" : "OFF";
-    case DisplayKind::TwoDecimals: return TwoDecimalText(v, decimalSeparator);
+    case DisplayKind::OkFail:
+        return v == 0 ? "OK" : "FAIL";
+    case DisplayKind::OnOff:
+        return v == 0 ? "ON" : "OFF";
+    case DisplayKind::TwoDecimals:
+        return TwoDecimalText(v, decimalSeparator);
     case DisplayKind::Satellite:
-    case DisplayKind::Number: return GeneralNumberText(v, decimalSeparator);
+    case DisplayKind::Number:
+        return GeneralNumberText(v, decimalSeparator);
     }
     return std::nullopt;
 }

@@ -13,7 +13,8 @@ namespace orvanta {
 
 inline constexpr int ParameterCount = 48;
 
-enum class DisplayKind : std::uint8_t {
+enum class DisplayKind : std::uint8_t
+{
     FrameMark,
     Mode,
     OkFail,
@@ -27,7 +28,8 @@ enum class DisplayKind : std::uint8_t {
 // The integer part is done on the signed 32-bit field number, the rest in
 // double precision, in that order; the neutral defaults (1, 0) leave the
 // result bit-identical to the shorter formula each parameter is written as.
-struct Conversion {
+struct Conversion
+{
     std::int32_t mask = -1;
     std::int32_t scale = 1;
     std::int32_t offset = 0;
@@ -42,7 +44,8 @@ struct Conversion {
     }
 };
 
-struct FieldSpec {
+struct FieldSpec
+{
     std::string_view caption;
     int start = 0;  // 1-based character position in the normalised line
     int length = 0; // in characters
@@ -74,16 +77,27 @@ inline constexpr std::array<FieldSpec, ParameterCount> Fields{{
     {"OBC Power Voltage", 27, 2, {.scale = 2, .divisor = 100.0}, "V", DisplayKind::Number},
     {"OBC Temperature", 29, 2, detail::Minus64, "C", DisplayKind::Number},
     {"RF PA Temperature", 31, 2, {.offset = -59}, "C", DisplayKind::Number},
-    {"Receiver AGC Voltage", 33, 2, {.factor = 1.3, .divisor = 100.0}, "V",
+    {"Receiver AGC Voltage",
+     33,
+     2,
+     {.factor = 1.3, .divisor = 100.0},
+     "V",
      DisplayKind::TwoDecimals},
     {"Battery Discharge Switch", 35, 1, {.mask = 8}, " ", DisplayKind::OnOff},
     {"Battery Charge Switch", 35, 1, {.mask = 4}, " ", DisplayKind::OnOff},
     {"Current Operating Mode", 35, 2, {.mask = 0x3C, .divisor = 4.0}, " ", DisplayKind::Mode},
-    {"Battery Current", 36, 3,
-     {.mask = 0x3FF, .factor = 2.4 / 512, .bias = -1.5, .divisor = 0.0025}, "mA",
+    {"Battery Current",
+     36,
+     3,
+     {.mask = 0x3FF, .factor = 2.4 / 512, .bias = -1.5, .divisor = 0.0025},
+     "mA",
      DisplayKind::TwoDecimals},
-    {"Battery Output Voltage", 39, 3, {.mask = 0xFFC, .factor = (4.3 * 2.4) / 512, .divisor = 4.0},
-     "V", DisplayKind::TwoDecimals},
+    {"Battery Output Voltage",
+     39,
+     3,
+     {.mask = 0xFFC, .factor = (4.3 * 2.4) / 512, .divisor = 4.0},
+     "V",
+     DisplayKind::TwoDecimals},
     {"CRC Check Results", 41, 1, detail::Bit2, "", DisplayKind::OkFail},
     {"Instruction Identifier", 41, 1, detail::Bit1, "", DisplayKind::OkFail},
     {"Autonomous OP Switch", 42, 1, detail::Bit8, "", DisplayKind::OnOff},
@@ -92,7 +106,11 @@ inline constexpr std::array<FieldSpec, ParameterCount> Fields{{
     {"VHF Deployment Switch", 42, 1, detail::Bit1, "", DisplayKind::OnOff},
     {"RF Power forward", 43, 2, detail::Plain, "mW", DisplayKind::Number},
     {"RF Power reflected", 45, 2, detail::Tenths, "mW", DisplayKind::Number},
-    {"Solar Array Output Current", 47, 2, {.factor = 2.4 / 256, .divisor = 0.0033}, "mA",
+    {"Solar Array Output Current",
+     47,
+     2,
+     {.factor = 2.4 / 256, .divisor = 0.0033},
+     "mA",
      DisplayKind::TwoDecimals},
     {"Battery Pack Center Temp", 49, 2, detail::Minus64, "C", DisplayKind::Number},
     {"Battery Pack Edge Temp", 51, 2, detail::Minus64, "C", DisplayKind::Number},

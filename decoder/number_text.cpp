@@ -11,7 +11,8 @@ namespace {
 constexpr int SignificantDigits = 15;
 
 // A finite double rounded to 15 significant digits: value = 0.digits * 10^(exponent + 1).
-struct DecimalDigits {
+struct DecimalDigits
+{
     bool negative = false;
     std::string digits; // exactly 15, the first non-zero unless the value is zero
     int exponent = 0;   // power of ten of the first digit
@@ -48,7 +49,10 @@ std::string NonFiniteText(double v)
     return v < 0 ? "-Infinity" : "Infinity";
 }
 
-bool AllZeros(std::string_view digits) { return digits.find_first_not_of('0') == std::string_view::npos; }
+bool AllZeros(std::string_view digits)
+{
+    return digits.find_first_not_of('0') == std::string_view::npos;
+}
 
 } // namespace
 

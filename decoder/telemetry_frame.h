@@ -14,7 +14,8 @@ namespace orvanta {
 inline constexpr std::size_t FrameLength = 122;
 inline constexpr std::u32string_view FramePrefix = U"BJ1S";
 
-struct TelemetryRecord {
+struct TelemetryRecord
+{
     std::array<double, ParameterCount> Values{};
     std::string LineText; // the pasted line upper-cased, blanks kept (UTF-8)
 
@@ -34,7 +35,7 @@ void UpperCaseLine(std::string_view line, std::string &out);
 // with the frame prefix, so a long line of chatter costs a few characters.
 class NormalisedLine
 {
-public:
+  public:
     void assign(std::string_view line);
 
     [[nodiscard]] bool beginsWithPrefix() const { return m_beginsWithPrefix; }
@@ -47,7 +48,7 @@ public:
     // Characters start..start+length-1 (1-based), cut at the characters held.
     [[nodiscard]] std::u32string_view field(int start, int length) const;
 
-private:
+  private:
     std::array<char32_t, FrameLength + 1> m_chars{};
     std::size_t m_held = 0;
     std::size_t m_length = 0;

@@ -13,7 +13,7 @@ namespace orvanta {
 
 class TelemetryStore
 {
-public:
+  public:
     static constexpr int Capacity = 100;
 
     // Recognises the frame lines of text and decodes them into records 1 to
@@ -29,7 +29,7 @@ public:
     // The normalised form of the line examined last.
     [[nodiscard]] const NormalisedLine &CurrentLine() const { return m_currentLine; }
 
-private:
+  private:
     std::array<TelemetryRecord, Capacity> m_records;
     std::int16_t m_recordCount = 0;
     NormalisedLine m_currentLine;

@@ -10,8 +10,7 @@ namespace orvanta {
 
 // Calls onLine for every line of text, without its line end. A text that ends
 // with a line end yields an empty last line; an empty text one empty line.
-template <typename OnLine>
-void ForEachLine(std::string_view text, OnLine &&onLine)
+template <typename OnLine> void ForEachLine(std::string_view text, OnLine &&onLine)
 {
     std::size_t start = 0;
     for (;;) {

@@ -3,7 +3,10 @@
 namespace orvanta {
 namespace {
 
-constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0U) == 0x80U; }
+constexpr bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0U) == 0x80U;
+}
 
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "value_conversion.h"
 
-
 namespace orvanta {
 namespace {
 
@@ -28,20 +27,28 @@ constexpr char32_t UpperAscii(char32_t c)
 constexpr char32_t CutLetterDigit(char32_t c)
 {
     switch (c) {
-    case U'T': return U'0';
-    case U'R': return U'1';
-    case U'U': return U'2';
-    case U'V': return U'3';
-    case U'I': return U'5';
-    case U'K': return U'7';
-    case U'M': return U'8';
-    case U'N': return U'9';
-    default: return c;
+    case U'T':
+        return U'0';
+    case U'R':
+        return U'1';
+    case U'U':
+        return U'2';
+    case U'V':
+        return U'3';
+    case U'I':
+        return U'5';
+    case U'K':
+        return U'7';
+    case U'M':
+        return U'8';
+    case U'N':
+        return U'9';
+    default:
+        return c;
     }
 }
 
-template <typename CharAt>
-std::int32_t ReadHex(std::size_t size, CharAt charAt)
+template <typename CharAt> std::int32_t ReadHex(std::size_t size, CharAt charAt)
 {
     std::size_t pos = 0;
     if (size >= 2) {
