@@ -35,36 +35,110 @@ void UpperCaseLine(std::string_view line, std::string &out)
     }
 }
 
+namespace {
+
+// Bytes a UTF-8 sequence starting with lead takes when valid; a byte that
+// cannot start one is one character on its own.
+std::size_t SequenceSize(unsigned char lead)
+{
+    if ((lead & 0xE0U) == 0xC0U) {
+        return 2;
+    }
+    if ((lead & 0xF0U) == 0xE0U) {
+        return 3;
+    }
+    if ((lead & 0xF8U) == 0xF0U) {
+        return 4;
+    }
+    return 1;
+}
+
+} // namespace
+
 void NormalisedLine::assign(std::string_view line)
+{
+    reset();
+    append(line);
+    finish();
+}
+
+void NormalisedLine::reset()
 {
     m_held = 0;
     m_length = 0;
+    m_pendingSize = 0;
     m_beginsWithPrefix = false;
+    m_prefixFailed = false;
     m_hasTab = false;
-    for (std::size_t pos = 0; pos < line.size();) {
-        const auto byte = static_cast<unsigned char>(line[pos]);
-        char32_t c = 0;
-        if (byte < 0x80U) {
-            c = byte;
-            ++pos;
-        } else {
-            c = NextCodePoint(line, pos);
-        }
-        if (c == U' ') {
+}
+
+void NormalisedLine::take(char32_t c)
+{
+    if (c == U' ') {
+        return;
+    }
+    c = UpperCase(c);
+    if (m_length < FramePrefix.size() && c != FramePrefix[m_length]) {
+        ++m_length;
+        m_prefixFailed = true;
+        return;
+    }
+    if (m_held < m_chars.size()) {
+        m_chars[m_held++] = c;
+    }
+    m_hasTab = m_hasTab || c == U'\t';
+    ++m_length;
+}
+
+// Decodes the first character of the pending bytes, which are either a whole
+// sequence or the end of the line; what it leaves stays pending.
+void NormalisedLine::takePending()
+{
+    const std::string_view bytes(m_pending.data(), m_pendingSize);
+    std::size_t used = 0;
+    take(NextCodePoint(bytes, used));
+    std::copy(m_pending.begin() + static_cast<std::ptrdiff_t>(used),
+              m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingSize), m_pending.begin());
+    m_pendingSize -= used;
+}
+
+void NormalisedLine::append(std::string_view piece)
+{
+    std::size_t pos = 0;
+    while (pos < piece.size() && !m_prefixFailed) {
+        if (m_pendingSize > 0) {
+            const std::size_t needed = SequenceSize(static_cast<unsigned char>(m_pending[0]));
+            while (m_pendingSize < needed && pos < piece.size()) {
+                m_pending[m_pendingSize++] = piece[pos++];
+            }
+            if (m_pendingSize < needed) {
+                return;
+            }
+            takePending();
             continue;
         }
-        c = UpperCase(c);
-        if (m_length < FramePrefix.size() && c != FramePrefix[m_length]) {
-            ++m_length;
+        const auto byte = static_cast<unsigned char>(piece[pos]);
+        if (byte < 0x80U) {
+            take(byte);
+            ++pos;
+        } else if (pos + SequenceSize(byte) <= piece.size()) {
+            take(NextCodePoint(piece, pos));
+        } else {
+            m_pendingSize = piece.size() - pos;
+            std::copy(piece.begin() + static_cast<std::ptrdiff_t>(pos), piece.end(),
+                      m_pending.begin());
             return;
         }
-        if (m_held < m_chars.size()) {
-            m_chars[m_held++] = c;
-        }
-        m_hasTab = m_hasTab || c == U'\t';
-        ++m_length;
     }
-    m_beginsWithPrefix = m_length >= FramePrefix.size();
+}
+
+void NormalisedLine::finish()
+{
+    while (m_pendingSize > 0 && !m_prefixFailed) {
+        takePending();
+    }
+    m_pendingSize = 0;
+    m_beginsWithPrefix = !m_prefixFailed && m_length >= FramePrefix.size();
 }
 
 std::u32string_view NormalisedLine::field(int start, int length) const

@@ -38,6 +38,16 @@ class NormalisedLine
   public:
     void assign(std::string_view line);
 
+    // The same, fed piece by piece for lines read in chunks: reset(), append()
+    // for every piece (a UTF-8 sequence may be split between pieces), then
+    // finish(). After finish() the line reads exactly as after assign().
+    void reset();
+    void append(std::string_view piece);
+    void finish();
+    // While a line is being fed: false once it can no longer become a frame
+    // (its prefix failed or it grew past the frame length).
+    [[nodiscard]] bool mayBeFrame() const { return !m_prefixFailed && m_length <= FrameLength; }
+
     [[nodiscard]] bool beginsWithPrefix() const { return m_beginsWithPrefix; }
     // Characters after removing blanks; counted to the end only when the line
     // begins with the prefix.
@@ -49,7 +59,13 @@ class NormalisedLine
     [[nodiscard]] std::u32string_view field(int start, int length) const;
 
   private:
+    void take(char32_t c);
+    void takePending();
+
     std::array<char32_t, FrameLength + 1> m_chars{};
+    std::array<char, 4> m_pending{}; // an unfinished UTF-8 sequence
+    std::size_t m_pendingSize = 0;
+    bool m_prefixFailed = false;
     std::size_t m_held = 0;
     std::size_t m_length = 0;
     bool m_beginsWithPrefix = false;

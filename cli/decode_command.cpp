@@ -1,0 +1,120 @@
+#include "decode_command.h"
+
+#include "batch_decoder.h"
+#include "options.h"
+#include "output_buffer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvanta::cli {
+namespace {
+
+void WriteMessage(int fd, std::string_view text)
+{
+    FdSink sink(fd);
+    static_cast<void>(sink.write(text)); // nowhere left to report a failure
+}
+
+void ReportFailure(int fd, std::string_view subject, int error)
+{
+    std::string message(ProgramName);
+    message += ": ";
+    message += subject;
+    message += ": ";
+    message += std::strerror(error);
+    message += '\n';
+    WriteMessage(fd, message);
+}
+
+bool IsRegularFile(int fd)
+{
+    struct stat status
+    {
+    };
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+class InputFile
+{
+  public:
+    explicit InputFile(const std::string &path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {}
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+    ~InputFile()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    [[nodiscard]] int fd() const { return m_fd; }
+
+  private:
+    int m_fd;
+};
+
+} // namespace
+
+int RunDecodeCommand(std::span<const std::string_view> arguments, StandardStreams streams)
+{
+    const ParsedOptions parsed = ParseOptions(arguments);
+    if (!parsed.ok()) {
+        WriteMessage(streams.error, std::string(ProgramName) + ": " + parsed.error + "\n" +
+                                        std::string(UsageText()));
+        return ExitBadOption;
+    }
+    const Options &options = parsed.options;
+    if (options.help) {
+        WriteMessage(streams.output, UsageText());
+        return ExitSuccess;
+    }
+    if (options.version) {
+        WriteMessage(streams.output, VersionText());
+        return ExitSuccess;
+    }
+
+    FdSink output(streams.output);
+    FdSink messages(streams.error);
+    BatchDecoder decoder(options, output, messages);
+    decoder.writeHeader();
+    // Rows from a pipe or a terminal are wanted as they arrive; a file is
+    // decoded at full speed.
+    const bool liveInput = !IsRegularFile(streams.input);
+    if (liveInput) {
+        decoder.flush();
+    }
+    int status = ExitSuccess;
+    for (const std::string &file : options.files) {
+        int error = 0;
+        if (file == StandardInputName) {
+            error = decoder.decode(streams.input, StandardInputLabel, liveInput);
+        } else {
+            InputFile input(file);
+            error = input.fd() < 0 ? errno : decoder.decode(input.fd(), file, false);
+        }
+        if (decoder.output().failed()) {
+            break;
+        }
+        if (error != 0) {
+            decoder.flush(); // the rows so far come before the message
+            ReportFailure(streams.error, file, error);
+            status = ExitUnreadableInput;
+        }
+    }
+    decoder.flush();
+    // A reader that stops early (head) closes the pipe: that is its choice,
+    // not a failure, so the program ends quietly.
+    const int outputError = decoder.output().error();
+    if (outputError != 0 && outputError != EPIPE) {
+        ReportFailure(streams.error, "standard output", outputError);
+        return ExitUnreadableInput;
+    }
+    return status;
+}
+
+} // namespace orvanta::cli
