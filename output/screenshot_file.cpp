@@ -44,6 +44,12 @@ FileResult SaveBitmap(const QImage &image, const QString &path)
         file.cancelWriting();
         return FileResult::failure(reason);
     }
+    // commit() alone can miss a failing final flush and keep a cut file.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return FileResult::failure(reason);
+    }
     if (!file.commit()) {
         return FileResult::failure(file.errorString());
     }

@@ -74,7 +74,9 @@ FileResult WriteReportFile(const QString &path, const QStringList &lines)
     if (!file.open(QIODevice::WriteOnly)) {
         return FileResult::failure(file.errorString());
     }
-    if (file.write(bytes) != bytes.size()) {
+    // Qt 6.4's commit() can miss a failure of its final flush (a full disk,
+    // a size limit) and replace the old file with a cut one: flush first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return FileResult::failure(reason);
