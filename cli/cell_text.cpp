@@ -16,6 +16,23 @@ constexpr double FrameMarkValue = -21846; // AAAA as a 16-bit number
 // Whole numbers below this have at most 15 digits: exact in the general text.
 constexpr double WholeNumberLimit = 1e15;
 
+constexpr std::size_t MaxSignificantDigits = 15;
+
+std::size_t SignificantDigits(std::string_view fixedText)
+{
+    std::size_t count = 0;
+    bool leading = true;
+    for (const char c : fixedText) {
+        if (c >= '1' && c <= '9') {
+            leading = false;
+        }
+        if (c >= '0' && c <= '9' && !leading) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 char *Copy(char *out, std::string_view text)
 {
     std::memcpy(out, text.data(), text.size());
@@ -34,13 +51,22 @@ char *WriteGeneralNumber(char *out, double v)
         if (std::abs(v) < WholeNumberLimit && v == std::trunc(v)) {
             return std::to_chars(out, out + MaxCellText, static_cast<std::int64_t>(v)).ptr;
         }
-        // Fifteen significant digits without trailing zeros, in plain
-        // notation unless the exponent is very small or large; those rare
-        // cases take the general path below.
-        const auto result =
-            std::to_chars(out, out + MaxCellText, v, std::chars_format::general, 15);
-        if (std::memchr(out, 'e', static_cast<std::size_t>(result.ptr - out)) == nullptr) {
-            return result.ptr;
+        if (std::abs(v) < WholeNumberLimit) {
+            // The shortest text that reads back as v: when it has at most 15
+            // significant digits it is the 15-digit rounding too, as no other
+            // 15-digit number lies that close to v.
+            const auto result = std::to_chars(out, out + MaxCellText, v, std::chars_format::fixed);
+            if (SignificantDigits(std::string_view(
+                    out, static_cast<std::size_t>(result.ptr - out))) <= MaxSignificantDigits) {
+                return result.ptr;
+            }
+            // Otherwise rounded to 15 digits, in plain notation unless the
+            // exponent is very small; those rare cases take the general path.
+            const auto rounded =
+                std::to_chars(out, out + MaxCellText, v, std::chars_format::general, 15);
+            if (std::memchr(out, 'e', static_cast<std::size_t>(rounded.ptr - out)) == nullptr) {
+                return rounded.ptr;
+            }
         }
     }
     return Copy(out, GeneralNumberText(v));

@@ -4,6 +4,7 @@
 #include "decoder/utf8.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace orvanta::cli {
@@ -11,59 +12,72 @@ namespace {
 
 constexpr std::string_view HexDigits = "0123456789abcdef";
 
-void AppendEscapedAscii(OutputBuffer &out, char c)
+char *Copy(char *out, std::string_view text)
 {
-    switch (c) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Longest text one character becomes: \u00XX.
+constexpr std::size_t MaxEscapeSize = 6;
+
+char *WriteEscapedAscii(char *out, unsigned char byte)
+{
+    switch (byte) {
     case '"':
-        out.append("\\\"");
-        return;
+        return Copy(out, "\\\"");
     case '\\':
-        out.append("\\\\");
-        return;
+        return Copy(out, "\\\\");
     case '\b':
-        out.append("\\b");
-        return;
+        return Copy(out, "\\b");
     case '\f':
-        out.append("\\f");
-        return;
+        return Copy(out, "\\f");
     case '\n':
-        out.append("\\n");
-        return;
+        return Copy(out, "\\n");
     case '\r':
-        out.append("\\r");
-        return;
+        return Copy(out, "\\r");
     case '\t':
-        out.append("\\t");
-        return;
+        return Copy(out, "\\t");
     default:
         break;
     }
-    const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20U) {
-        const std::array<char, 6> escape{
-            '\\', 'u', '0', '0', HexDigits[byte >> 4U], HexDigits[byte & 0xFU]};
-        out.append(std::string_view(escape.data(), escape.size()));
-    } else {
-        out.append(c);
+        out = Copy(out, "\\u00");
+        *out++ = HexDigits[byte >> 4U];
+        *out++ = HexDigits[byte & 0xFU];
+        return out;
     }
+    *out = static_cast<char>(byte);
+    return out + 1;
 }
 
+// Writes through the buffer's room directly: a JSON line is most of the
+// output, one character at a time.
 template <typename MapCharacter>
 void AppendJsonTextWith(OutputBuffer &out, std::string_view text, MapCharacter map)
 {
+    char *write = out.room(OutputBuffer::MaxRoom);
+    const char *limit = write + OutputBuffer::MaxRoom - MaxEscapeSize;
+    std::string encoded;
     for (std::size_t pos = 0; pos < text.size();) {
+        if (write >= limit) {
+            out.commit(write);
+            write = out.room(OutputBuffer::MaxRoom);
+            limit = write + OutputBuffer::MaxRoom - MaxEscapeSize;
+        }
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80U) {
-            AppendEscapedAscii(out, static_cast<char>(map(byte)));
+            write = WriteEscapedAscii(write, static_cast<unsigned char>(map(byte)));
             ++pos;
             continue;
         }
         // Characters above ASCII need no escape; re-encoding them replaces
         // invalid bytes. Four bytes fit the string's own storage.
-        std::string encoded;
+        encoded.clear();
         AppendUtf8(encoded, map(NextCodePoint(text, pos)));
-        out.append(std::string_view(encoded));
+        write = Copy(write, encoded);
     }
+    out.commit(write);
 }
 
 } // namespace

@@ -102,6 +102,33 @@ void NormalisedLine::takePending()
     m_pendingSize -= used;
 }
 
+// The bulk of a frame after its prefix: ASCII, only counted, held and checked
+// for a tab, in a tight loop up to the next byte above ASCII.
+void NormalisedLine::appendAscii(std::string_view piece, std::size_t &pos)
+{
+    std::size_t held = m_held;
+    std::size_t length = m_length;
+    bool hasTab = m_hasTab;
+    for (; pos < piece.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(piece[pos]);
+        if (byte >= 0x80U) {
+            break;
+        }
+        if (byte == ' ') {
+            continue;
+        }
+        const char32_t c = (byte >= 'a' && byte <= 'z') ? byte - ('a' - 'A') : byte;
+        if (held < m_chars.size()) {
+            m_chars[held++] = c;
+        }
+        hasTab = hasTab || c == U'\t';
+        ++length;
+    }
+    m_held = held;
+    m_length = length;
+    m_hasTab = hasTab;
+}
+
 void NormalisedLine::append(std::string_view piece)
 {
     std::size_t pos = 0;
@@ -118,7 +145,9 @@ void NormalisedLine::append(std::string_view piece)
             continue;
         }
         const auto byte = static_cast<unsigned char>(piece[pos]);
-        if (byte < 0x80U) {
+        if (byte < 0x80U && m_length >= FramePrefix.size()) {
+            appendAscii(piece, pos);
+        } else if (byte < 0x80U) {
             take(byte);
             ++pos;
         } else if (pos + SequenceSize(byte) <= piece.size()) {

@@ -60,6 +60,7 @@ class NormalisedLine
 
   private:
     void take(char32_t c);
+    void appendAscii(std::string_view piece, std::size_t &pos);
     void takePending();
 
     std::array<char32_t, FrameLength + 1> m_chars{};
