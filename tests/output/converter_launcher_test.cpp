@@ -21,15 +21,15 @@ class ConverterLauncherTest : public testing::Test
     QString argumentsFile() const { return dir.filePath("arguments.txt"); }
 
     // A stand-in converter that writes each argument on a line of its own,
-    // then exits with exitCode.
-    void installStandIn(int exitCode)
+    // then runs ending (by default a successful exit).
+    void installStandIn(const QByteArray &ending = "exit 0")
     {
         const QString bin = dir.filePath("bin");
         ASSERT_TRUE(QDir().mkpath(bin));
         QFile script(bin + "/nconvert");
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                     argumentsFile().toUtf8() + "'\nexit " + QByteArray::number(exitCode) + "\n");
+                     argumentsFile().toUtf8() + "'\n" + ending + "\n");
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
         qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
@@ -49,7 +49,7 @@ class ConverterLauncherTest : public testing::Test
 
 TEST_F(ConverterLauncherTest, PassesTheOptionsAndThePathWithBlanksAsOneArgument)
 {
-    installStandIn(0);
+    installStandIn();
     ConverterLauncher launcher;
     QSignalSpy succeeded(&launcher, &ConverterLauncher::conversionSucceeded);
     QSignalSpy failed(&launcher, &ConverterLauncher::conversionFailed);
@@ -63,24 +63,39 @@ TEST_F(ConverterLauncherTest, PassesTheOptionsAndThePathWithBlanksAsOneArgument)
                                                 "-colors", "256", "-quiet", "-D", bitmap}));
 }
 
-TEST_F(ConverterLauncherTest, ReportsAFailingConverterAndLeavesNoProcessBehind)
+TEST_F(ConverterLauncherTest, ReportsAFailingOrCrashingConverterAndLeavesNoProcessBehind)
 {
-    installStandIn(1);
-    ConverterLauncher launcher;
-    QSignalSpy failed(&launcher, &ConverterLauncher::conversionFailed);
+    struct Case
+    {
+        const char *name;
+        QByteArray ending;
+    };
+    const Case cases[] = {
+        {"non-zero exit status", "exit 1"},
+        {"crash", "kill -SEGV $$"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        installStandIn(c.ending);
+        ConverterLauncher launcher;
+        QSignalSpy failed(&launcher, &ConverterLauncher::conversionFailed);
+        QSignalSpy succeeded(&launcher, &ConverterLauncher::conversionSucceeded);
 
-    ASSERT_TRUE(launcher.start("/tmp/a.bmp"));
-    ASSERT_TRUE(launcher.start("/tmp/b.bmp"));
-    while (failed.size() < 2) {
-        ASSERT_TRUE(failed.wait(10000));
+        // Two at once, as two quick clicks start them.
+        ASSERT_TRUE(launcher.start("/tmp/a.bmp"));
+        ASSERT_TRUE(launcher.start("/tmp/b.bmp"));
+        while (failed.size() < 2) {
+            ASSERT_TRUE(failed.wait(10000));
+        }
+        QStringList paths{failed.at(0).at(0).toString(), failed.at(1).at(0).toString()};
+        paths.sort();
+        EXPECT_EQ(paths, (QStringList{"/tmp/a.bmp", "/tmp/b.bmp"}));
+        EXPECT_TRUE(succeeded.isEmpty());
+
+        EXPECT_EQ(launcher.runningCount(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(launcher.findChildren<QObject *>().isEmpty());
     }
-    QStringList paths{failed.at(0).at(0).toString(), failed.at(1).at(0).toString()};
-    paths.sort();
-    EXPECT_EQ(paths, (QStringList{"/tmp/a.bmp", "/tmp/b.bmp"}));
-
-    EXPECT_EQ(launcher.runningCount(), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(launcher.findChildren<QObject *>().isEmpty());
 }
 
 TEST_F(ConverterLauncherTest, NoConverterOnThePathCannotStart)
