@@ -1,0 +1,172 @@
+#include "main_window.h"
+
+#include "decoder/display_text.h"
+#include "decoder/number_text.h"
+#include "parameter_grid.h"
+#include "paste_box.h"
+#include "record_selector.h"
+#include "telemetry_chart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace orvanta {
+
+namespace {
+
+constexpr int SatelliteIndex = 44;
+// Before the first parse the selector may name any record of the store.
+constexpr int InitialMaximum = TelemetryStore::Capacity;
+constexpr int SelectorMinimum = 1;
+// Numbers handed to the chart as text always use "."; the chart reads them back.
+constexpr std::string_view ChartSeparator = ".";
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), m_decimalSeparator(QLocale::system().decimalPoint()),
+      m_separatorUtf8(m_decimalSeparator.toUtf8().toStdString())
+{
+    buildControls();
+    buildMenus();
+    m_selector =
+        new RecordSelector(SelectorMinimum, InitialMaximum, SelectorMinimum, m_hscroll1, this);
+
+    connect(m_text3, &QPlainTextEdit::textChanged, this, &MainWindow::parsePasteBox);
+    connect(m_selector, &RecordSelector::valueChanged, this, &MainWindow::runSelectorChange);
+    connect(m_grid, &ParameterGrid::optionChecked, this, [this](int index) {
+        m_chosenParameter = index;
+        Option1_Click(index);
+    });
+    connect(m_command1, &QPushButton::clicked, this, &MainWindow::screenshotRequested);
+    connect(m_mnuWriteTextfile, &QAction::triggered, this, &MainWindow::writeTextfileRequested);
+    connect(m_mnuInfo, &QAction::triggered, this, &MainWindow::infoRequested);
+    // Exit ends the program at once, the about window included.
+    connect(m_mnuFileExit, &QAction::triggered, this, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::parsePasteBox()
+{
+    m_state.telemetry.ParseTelemetryText(m_text3->toPlainText().toUtf8().toStdString());
+    RefreshAfterParse();
+}
+
+void MainWindow::writePositionText()
+{
+    const QString text =
+        QStringLiteral("#%1 / %2").arg(m_selector->value()).arg(m_state.telemetry.RecordCount());
+    if (m_text4->text() != text) {
+        m_text4->setText(text);
+    }
+}
+
+void MainWindow::runSelectorChange()
+{
+    writePositionText();
+    if (m_selector->value() > 0) {
+        ShowRecord(m_selector->value());
+    }
+}
+
+void MainWindow::RefreshAfterParse()
+{
+    m_hscroll1->setEnabled(true);
+    writePositionText();
+    // May move the value, which runs the selector change right here.
+    m_selector->setMaximum(m_state.telemetry.RecordCount());
+    if (m_selector->value() > 0) {
+        ShowRecord(m_selector->value());
+        Option1_Click(m_chosenParameter);
+    }
+}
+
+void MainWindow::ShowRecord(int number)
+{
+    const TelemetryRecord &record = m_state.telemetry.Records(number);
+    for (int i = 0; i < ParameterCount; ++i) {
+        const double v = record.Values[static_cast<std::size_t>(i)];
+        if (i == SatelliteIndex) {
+            if (const auto name = SatelliteName(v); name && m_label1->text() != FromUtf8(*name)) {
+                m_label1->setText(FromUtf8(*name));
+            }
+        }
+        // Nothing leaves the box with the text it has.
+        if (const auto text = ValueText(i, v, m_separatorUtf8)) {
+            m_grid->setValueText(i, FromUtf8(*text));
+        }
+    }
+    const QString line = FromUtf8(record.LineText);
+    if (m_text1->text() != line) {
+        m_text1->setText(line);
+    }
+}
+
+void MainWindow::Option1_Click(int index)
+{
+    m_grid->highlight(index);
+    m_grid->uncheckAllBut(index);
+    ChartParameter(index);
+}
+
+void MainWindow::ChartParameter(int index)
+{
+    m_frame3->setTitle(m_grid->option(index)->text());
+    const int count = m_state.telemetry.RecordCount();
+    if (count <= 0) {
+        return;
+    }
+    m_chart->setRowCount(count);
+    for (int r = 1; r <= count; ++r) {
+        const double v = m_state.telemetry.Records(r).Values[static_cast<std::size_t>(index)];
+        m_chart->setCurrentRow(r);
+        m_chart->setCurrentColumn(1);
+        m_chart->setCurrentData(FromUtf8(GeneralNumberText(v, ChartSeparator)));
+        m_chart->setCurrentRowLabel(QString::number(r));
+    }
+    m_chart->showRows();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layCaptureSurface();
+}
+
+void MainWindow::layCaptureSurface()
+{
+    // The capture surface always covers the whole client area.
+    if (m_picture2 != nullptr) {
+        m_picture2->setGeometry(m_client->rect());
+    }
+}
+
+void ShowCentred(QWidget &window)
+{
+    window.adjustSize();
+    if (const QScreen *screen = window.screen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+    window.show();
+}
+
+} // namespace orvanta

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "program_state.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+
+namespace orvanta {
+
+class ParameterGrid;
+class PasteBox;
+class RecordSelector;
+class TelemetryChart;
+
+// The main window Form1: every change of the paste box parses it and refreshes
+// the record selector, the shown record and the chart; the selector shows the
+// record it names; an option charts its parameter. The screenshot button,
+// the report item and the Info entry only raise their signals here.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+  public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    [[nodiscard]] ProgramState &state() { return m_state; }
+    [[nodiscard]] const ProgramState &state() const { return m_state; }
+
+    // Controls the file writers and the about window use.
+    [[nodiscard]] QPushButton *screenshotButton() const { return m_command1; }
+    [[nodiscard]] QWidget *captureSurface() const { return m_picture2; }
+    [[nodiscard]] QLabel *statusLine() const { return m_label2; }
+    [[nodiscard]] QAction *writeTextfileAction() const { return m_mnuWriteTextfile; }
+    [[nodiscard]] QAction *infoAction() const { return m_mnuInfo; }
+    [[nodiscard]] QAction *exitAction() const { return m_mnuFileExit; }
+    [[nodiscard]] const ParameterGrid &grid() const { return *m_grid; }
+    [[nodiscard]] const TelemetryChart &chart() const { return *m_chart; }
+
+    void RefreshAfterParse();
+    void ShowRecord(int number);
+    void Option1_Click(int index);
+    void ChartParameter(int index);
+
+  signals:
+    void screenshotRequested();
+    void writeTextfileRequested();
+    void infoRequested();
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    void buildControls();
+    void buildMenus();
+    void parsePasteBox();
+    void runSelectorChange();
+    void writePositionText();
+    void layCaptureSurface();
+
+    ProgramState m_state;
+    QString m_decimalSeparator;
+    std::string m_separatorUtf8;
+    // The parameter the refresh after a parse charts: the user's last choice.
+    int m_chosenParameter = 2;
+
+    QWidget *m_client = nullptr;
+    PasteBox *m_text3 = nullptr;
+    QGroupBox *m_frame1 = nullptr;
+    QLabel *m_label1 = nullptr;
+    QGroupBox *m_frame3 = nullptr;
+    TelemetryChart *m_chart = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QLabel *m_label2 = nullptr;
+    QLineEdit *m_text4 = nullptr;
+    QScrollBar *m_hscroll1 = nullptr;
+    QLineEdit *m_text1 = nullptr;
+    QWidget *m_picture2 = nullptr;
+    ParameterGrid *m_grid = nullptr;
+    RecordSelector *m_selector = nullptr;
+    QAction *m_mnuFileExit = nullptr;
+    QAction *m_mnuWriteTextfile = nullptr;
+    QAction *m_mnuInfo = nullptr;
+};
+
+// Shows the window centred on its screen.
+void ShowCentred(QWidget &window);
+
+} // namespace orvanta
