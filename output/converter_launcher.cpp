@@ -30,7 +30,7 @@ ConverterLauncher::~ConverterLauncher()
     }
 }
 
-QStringList ConverterLauncher::Arguments(const QString &bitmapPath)
+QStringList ConverterLauncher::arguments(const QString &bitmapPath)
 {
     return {QStringLiteral("-out"),
             QStringLiteral("png"),
@@ -54,7 +54,7 @@ bool ConverterLauncher::start(const QString &bitmapPath)
 
     auto *process = new QProcess(this);
     process->setProgram(program);
-    process->setArguments(Arguments(bitmapPath));
+    process->setArguments(arguments(bitmapPath));
     // Nobody reads the converter's output; unread pipes could stall it.
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());

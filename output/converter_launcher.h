@@ -22,7 +22,7 @@ class ConverterLauncher : public QObject
     ~ConverterLauncher() override;
 
     // The converter's arguments: the options, then the bitmap path as one argument.
-    static QStringList Arguments(const QString &bitmapPath);
+    static QStringList arguments(const QString &bitmapPath);
 
     // Starts the converter found on the search path, without a shell. False
     // when there is none to start; the outcome of a started one arrives later
