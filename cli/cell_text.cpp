@@ -15,6 +15,9 @@ namespace {
 constexpr double FrameMarkValue = -21846; // AAAA as a 16-bit number
 // Whole numbers below this have at most 15 digits: exact in the general text.
 constexpr double WholeNumberLimit = 1e15;
+// From here up, 15-digit numbers are plain and doubles have their full
+// precision; below, the general path decides.
+constexpr double SmallestPlainNumber = 1e-4;
 
 constexpr std::size_t MaxSignificantDigits = 15;
 
@@ -51,7 +54,7 @@ char *WriteGeneralNumber(char *out, double v)
         if (std::abs(v) < WholeNumberLimit && v == std::trunc(v)) {
             return std::to_chars(out, out + MaxCellText, static_cast<std::int64_t>(v)).ptr;
         }
-        if (std::abs(v) < WholeNumberLimit) {
+        if (std::abs(v) < WholeNumberLimit && std::abs(v) >= SmallestPlainNumber) {
             // The shortest text that reads back as v: when it has at most 15
             // significant digits it is the 15-digit rounding too, as no other
             // 15-digit number lies that close to v.

@@ -1,0 +1,204 @@
+// orvanta-decode run as a process: the sample log against the golden
+// outputs, the exit statuses and the messages.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Program = ORVANTA_DECODE_PATH;
+const fs::path SamplesDir = ORVANTA_SAMPLES_DIR;
+const fs::path GoldenDir = ORVANTA_GOLDEN_DIR;
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct ProcessResult
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a shell command line in the samples folder, "$P" standing for the
+// program, with its standard output and error caught in files.
+ProcessResult RunShell(const std::string &commandLine)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / "orvanta-cli-process";
+    fs::create_directories(dir);
+    const fs::path out = dir / "stdout";
+    const fs::path err = dir / "stderr";
+    const fs::path script = dir / "command.sh";
+    WriteFile(script, "cd '" + SamplesDir.string() + "' || exit 99\nP='" + Program + "'\n(" +
+                          commandLine + ") >'" + out.string() + "' 2>'" + err.string() + "'\n");
+    const int raw = std::system(("bash '" + script.string() + "'").c_str());
+    ProcessResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::string HeaderStart = "record,Data Frame Mark,Primary Power Supply Volt,";
+
+struct GoldenCase
+{
+    const char *options;
+    const char *golden;
+};
+
+TEST(OrvantaDecode, SampleLogGivesTheGoldenOutputs)
+{
+    const std::vector<GoldenCase> cases = {
+        {"", "beacons.csv"},
+        {"--display", "beacons-display.csv"},
+        {"--format jsonl", "beacons.jsonl"},
+        {"--format=jsonl --display", "beacons-display.jsonl"},
+    };
+    for (const GoldenCase &c : cases) {
+        SCOPED_TRACE(c.golden);
+        const ProcessResult run = RunShell(std::string("$P ") + c.options + " beacons.txt");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, ReadFile(GoldenDir / c.golden));
+        // The same through a pipe, flushed frame by frame.
+        const ProcessResult piped = RunShell(std::string("cat beacons.txt | $P ") + c.options);
+        EXPECT_EQ(piped.out, run.out);
+    }
+}
+
+TEST(OrvantaDecode, SkippedNamesTheTruncatedAndTheLongFrame)
+{
+    const std::string expected =
+        "beacons.txt:9: 85 characters after removing blanks, 122 expected\n"
+        "beacons.txt:16: 123 characters after removing blanks, 122 expected\n";
+    const ProcessResult run = RunShell("$P --skipped beacons.txt");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(RunShell("$P beacons.txt").err, "");
+
+    const ProcessResult piped = RunShell("$P --skipped < beacons.txt");
+    EXPECT_EQ(piped.err.substr(0, piped.err.find('\n')),
+              "<stdin>:9: 85 characters after removing blanks, 122 expected");
+}
+
+TEST(OrvantaDecode, SkippedNamesATab)
+{
+    const fs::path file = fs::path(testing::TempDir()) / "tab.txt";
+    const std::string frame = Lines(ReadFile(SamplesDir / "beacons.txt"))[2];
+    WriteFile(file, "chatter\n" + frame.substr(0, 40) + "\t" + frame.substr(40));
+    const ProcessResult run = RunShell("$P --skipped '" + file.string() + "'");
+    EXPECT_EQ(run.err,
+              file.string() +
+                  ":2: 123 characters after removing blanks, 122 expected (contains a tab)\n");
+}
+
+TEST(OrvantaDecode, UnreadableFileIsReportedAndTheOthersStillDecoded)
+{
+    const ProcessResult run = RunShell("$P beacons.txt no-such-file.txt /  beacons.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "orvanta-decode: no-such-file.txt: No such file or directory\n"
+                       "orvanta-decode: /: Is a directory\n");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 61U);
+    EXPECT_TRUE(lines[0].starts_with(HeaderStart));
+    EXPECT_TRUE(lines[31].starts_with("31,-21846,"));
+    EXPECT_TRUE(lines[60].starts_with("60,-21846,"));
+}
+
+TEST(OrvantaDecode, BadOptionsExitTwoWithTheUsage)
+{
+    for (const char *options : {"--bogus", "--format xml", "--format"}) {
+        SCOPED_TRACE(options);
+        const ProcessResult run = RunShell(std::string("$P ") + options + " beacons.txt");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("orvanta-decode: "));
+        EXPECT_NE(run.err.find("Usage: orvanta-decode [--format csv|jsonl]"), std::string::npos);
+    }
+}
+
+TEST(OrvantaDecode, HelpAndVersionGoToStandardOutput)
+{
+    const ProcessResult help = RunShell("$P --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: orvanta-decode "));
+    EXPECT_EQ(help.err, "");
+    const ProcessResult version = RunShell("$P --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "orvanta-decode 0.5\n");
+}
+
+TEST(OrvantaDecode, EmptyInputGivesTheHeaderOnly)
+{
+    for (const char *commandLine : {"$P < /dev/null", "printf '' | $P", "$P - < /dev/null",
+                                    "printf 'no frames here\\r\\n' | $P"}) {
+        SCOPED_TRACE(commandLine);
+        const ProcessResult run = RunShell(commandLine);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 1U);
+        EXPECT_TRUE(lines[0].starts_with(HeaderStart));
+    }
+    EXPECT_EQ(RunShell("$P --format jsonl < /dev/null").out, "");
+}
+
+TEST(OrvantaDecode, FramePaddedWithAMillionBlanksIsStillAFrame)
+{
+    const std::string frame = Lines(ReadFile(SamplesDir / "beacons.txt"))[2];
+    const std::string padding(1'000'000, ' ');
+    const fs::path file = fs::path(testing::TempDir()) / "padded.txt";
+    WriteFile(file, frame.substr(0, 60) + padding + frame.substr(60, 62) + "\n");
+    const ProcessResult csv = RunShell("$P '" + file.string() + "'");
+    EXPECT_EQ(Lines(csv.out).size(), 2U);
+    const ProcessResult json = RunShell("$P --format jsonl '" + file.string() + "'");
+    EXPECT_NE(
+        json.out.find("\"line\":\"" + frame.substr(0, 60) + padding + frame.substr(60, 62) + "\""),
+        std::string::npos);
+}
+
+TEST(OrvantaDecode, ClosedOutputPipeEndsQuietly)
+{
+    const fs::path file = fs::path(testing::TempDir()) / "many.txt";
+    std::string many;
+    const std::string sample = ReadFile(SamplesDir / "beacons.txt");
+    for (int i = 0; i < 3000; ++i) {
+        many += sample;
+    }
+    WriteFile(file, many);
+    const ProcessResult run = RunShell("set -o pipefail; $P '" + file.string() + "' | head -n 2");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out).size(), 2U);
+}
+
+} // namespace
