@@ -1,0 +1,26 @@
+#include "bench/bench_frames.h"
+#include "decoder/telemetry_store.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_ParseTelemetryText_100Frames(benchmark::State &state)
+{
+    const std::string text = orvanta::bench::HundredFramePaste();
+    orvanta::TelemetryStore store;
+    for (auto _ : state) {
+        store.ParseTelemetryText(text);
+        benchmark::DoNotOptimize(store.RecordCount());
+    }
+    if (store.RecordCount() != 100) {
+        state.SkipWithError("the paste did not give 100 frames");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["paste_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseTelemetryText_100Frames)->Repetitions(10)->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();
