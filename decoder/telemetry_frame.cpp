@@ -22,16 +22,20 @@ char32_t UpperCase(char32_t c)
 
 void UpperCaseLine(std::string_view line, std::string &out)
 {
-    out.clear();
-    out.reserve(line.size());
-    for (std::size_t pos = 0; pos < line.size();) {
+    // Frame lines are ASCII: upper-case them in one pass over a buffer of the
+    // right size, and decode characters only from the first byte above ASCII.
+    out.resize(line.size());
+    std::size_t pos = 0;
+    for (; pos < line.size(); ++pos) {
         const auto byte = static_cast<unsigned char>(line[pos]);
-        if (byte < 0x80U) {
-            out.push_back(static_cast<char>(UpperCase(byte)));
-            ++pos;
-        } else {
-            AppendUtf8(out, UpperCase(NextCodePoint(line, pos)));
+        if (byte >= 0x80U) {
+            break;
         }
+        out[pos] = static_cast<char>((byte >= 'a' && byte <= 'z') ? byte - ('a' - 'A') : byte);
+    }
+    out.resize(pos);
+    while (pos < line.size()) {
+        AppendUtf8(out, UpperCase(NextCodePoint(line, pos)));
     }
 }
 

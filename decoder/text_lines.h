@@ -12,19 +12,22 @@ namespace orvanta {
 // with a line end yields an empty last line; an empty text one empty line.
 template <typename OnLine> void ForEachLine(std::string_view text, OnLine &&onLine)
 {
+    const char *const data = text.data();
+    const std::size_t size = text.size();
     std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            onLine(text.substr(start));
-            return;
+    for (std::size_t pos = 0; pos < size; ++pos) {
+        const char c = data[pos];
+        // One comparison rules out almost every byte.
+        if (static_cast<unsigned char>(c) > '\r' || (c != '\r' && c != '\n')) {
+            continue;
         }
-        onLine(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-            ++start;
+        onLine(text.substr(start, pos - start));
+        if (c == '\r' && pos + 1 < size && data[pos + 1] == '\n') {
+            ++pos;
         }
+        start = pos + 1;
     }
+    onLine(text.substr(start));
 }
 
 } // namespace orvanta
