@@ -37,8 +37,8 @@ QString FromUtf8(std::string_view text)
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent), m_decimalSeparator(QLocale::system().decimalPoint()),
-      m_separatorUtf8(m_decimalSeparator.toUtf8().toStdString())
+    : QMainWindow(parent),
+      m_decimalSeparator(QLocale::system().decimalPoint().toUtf8().toStdString())
 {
     buildControls();
     buildMenus();
@@ -109,7 +109,7 @@ void MainWindow::ShowRecord(int number)
             }
         }
         // Nothing leaves the box with the text it has.
-        if (const auto text = ValueText(i, v, m_separatorUtf8)) {
+        if (const auto text = ValueText(i, v, m_decimalSeparator)) {
             m_grid->setValueText(i, FromUtf8(*text));
         }
     }

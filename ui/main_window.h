@@ -3,6 +3,7 @@
 #include "program_state.h"
 
 #include <QMainWindow>
+#include <string>
 
 class QAction;
 class QGroupBox;
@@ -65,8 +66,7 @@ class MainWindow : public QMainWindow
     void layCaptureSurface();
 
     ProgramState m_state;
-    QString m_decimalSeparator;
-    std::string m_separatorUtf8;
+    std::string m_decimalSeparator; // the user's, as UTF-8
     // The parameter the refresh after a parse charts: the user's last choice.
     int m_chosenParameter = 2;
 

@@ -2,6 +2,7 @@
 // content; the behaviour is in main_window.cpp.
 
 #include "app_icon.h"
+#include "caption_frame.h"
 #include "main_window.h"
 #include "parameter_grid.h"
 #include "paste_box.h"
@@ -27,11 +28,10 @@ constexpr QSize ClientSize{Pixels(11400), Pixels(10890)};
 
 QGroupBox *MakeFrame(const char *name, const QString &caption, const QRect &rect, QWidget *parent)
 {
-    auto *frame = new QGroupBox(caption, parent);
+    auto *frame = new CaptionFrame(caption, FrameCaptionColour, parent);
     frame->setObjectName(QLatin1String(name));
+    // The controls inside state their own fonts; this one is the caption's.
     frame->setFont(SansFont(DefaultPointSize, true));
-    // The caption is drawn in the Text colour; children restate their own.
-    SetControlColours(frame, FrameCaptionColour, WindowBackground);
     frame->setGeometry(rect);
     return frame;
 }

@@ -27,9 +27,8 @@ void InstallFontSubstitutions();
 // "MS Sans Serif" at the given size.
 QFont SansFont(qreal pointSize = DefaultPointSize, bool bold = false);
 
-// Sets the text and background colours a control draws with. Frames colour
-// their caption with the Text role that children inherit, so every control
-// states its own colours.
+// Sets the text and background colours a control draws with, so that it
+// does not depend on what its container passes down.
 void SetControlColours(QWidget *widget, const QColor &text, const QColor &background);
 
 // "Courier New" at the given size.
