@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,12 +39,22 @@ struct ProcessResult
     std::string err;
 };
 
+// A folder of the running test's own: ctest runs tests in parallel.
+fs::path TestDir()
+{
+    const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir =
+        fs::path(testing::TempDir()) /
+        ("orvanta-cli-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
 // Runs a shell command line in the samples folder, "$P" standing for the
 // program, with its standard output and error caught in files.
 ProcessResult RunShell(const std::string &commandLine)
 {
-    const fs::path dir = fs::path(testing::TempDir()) / "orvanta-cli-process";
-    fs::create_directories(dir);
+    const fs::path dir = TestDir();
     const fs::path out = dir / "stdout";
     const fs::path err = dir / "stderr";
     const fs::path script = dir / "command.sh";
@@ -112,7 +123,7 @@ TEST(OrvantaDecode, SkippedNamesTheTruncatedAndTheLongFrame)
 
 TEST(OrvantaDecode, SkippedNamesATab)
 {
-    const fs::path file = fs::path(testing::TempDir()) / "tab.txt";
+    const fs::path file = TestDir() / "tab.txt";
     const std::string frame = Lines(ReadFile(SamplesDir / "beacons.txt"))[2];
     WriteFile(file, "chatter\n" + frame.substr(0, 40) + "\t" + frame.substr(40));
     const ProcessResult run = RunShell("$P --skipped '" + file.string() + "'");
@@ -176,7 +187,7 @@ TEST(OrvantaDecode, FramePaddedWithAMillionBlanksIsStillAFrame)
 {
     const std::string frame = Lines(ReadFile(SamplesDir / "beacons.txt"))[2];
     const std::string padding(1'000'000, ' ');
-    const fs::path file = fs::path(testing::TempDir()) / "padded.txt";
+    const fs::path file = TestDir() / "padded.txt";
     WriteFile(file, frame.substr(0, 60) + padding + frame.substr(60, 62) + "\n");
     const ProcessResult csv = RunShell("$P '" + file.string() + "'");
     EXPECT_EQ(Lines(csv.out).size(), 2U);
@@ -188,7 +199,7 @@ TEST(OrvantaDecode, FramePaddedWithAMillionBlanksIsStillAFrame)
 
 TEST(OrvantaDecode, ClosedOutputPipeEndsQuietly)
 {
-    const fs::path file = fs::path(testing::TempDir()) / "many.txt";
+    const fs::path file = TestDir() / "many.txt";
     std::string many;
     const std::string sample = ReadFile(SamplesDir / "beacons.txt");
     for (int i = 0; i < 3000; ++i) {
