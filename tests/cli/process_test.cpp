@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -195,6 +196,44 @@ TEST(OrvantaDecode, FramePaddedWithAMillionBlanksIsStillAFrame)
     EXPECT_NE(
         json.out.find("\"line\":\"" + frame.substr(0, 60) + padding + frame.substr(60, 62) + "\""),
         std::string::npos);
+}
+
+struct BadInputCase
+{
+    const char *name;
+    std::string commandLine;
+    std::size_t frames;
+};
+
+// Whatever arrives, the frames around it are decoded and nothing else is said.
+TEST(OrvantaDecode, BadInputNeverStopsTheDecoding)
+{
+    const std::string frame = Lines(ReadFile(SamplesDir / "beacons.txt"))[2];
+    // The last characters of a frame are not decoded: spoil them.
+    const std::string head = frame.substr(0, 110);
+    const std::vector<BadInputCase> cases = {
+        {"invalid UTF-8 in a frame and in chatter",
+         "printf '" + head + "\\377\\376abcdefghij\\n\\300\\200 chatter \\355\\240\\200\\n' | $P",
+         1},
+        {"NUL in a frame", "printf '" + head + "\\000bcdefghijkl\\n' | $P", 1},
+        {"binary junk between logs",
+         "{ cat beacons.txt; head -c 200000 \"$P\" | tr -d '\\n\\r'; echo; cat beacons.txt; } | $P",
+         60},
+        {"a 100 MB line",
+         "{ head -c 100000000 /dev/zero | tr '\\0' x; echo; cat beacons.txt; } | $P", 30},
+    };
+    for (const BadInputCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = RunShell(c.commandLine);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Lines(run.out).size(), c.frames + 1);
+    }
+    // Memory stays small whatever the length of a line (the largest of this
+    // process's children, the decoder, by far).
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 32 * 1024) << "KiB";
 }
 
 TEST(OrvantaDecode, ClosedOutputPipeEndsQuietly)
