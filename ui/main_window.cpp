@@ -1,7 +1,11 @@
 #include "main_window.h"
 
+#include "about_window.h"
+#include "capture_surface.h"
 #include "decoder/display_text.h"
 #include "decoder/number_text.h"
+#include "output/converter_launcher.h"
+#include "output/screenshot_file.h"
 #include "parameter_grid.h"
 #include "paste_box.h"
 #include "record_selector.h"
@@ -36,12 +40,16 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent),
+MainWindow::MainWindow(QWidget *parent) : MainWindow(QCoreApplication::applicationDirPath(), parent)
+{}
+
+MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent), m_programFolder(programFolder),
       m_decimalSeparator(QLocale::system().decimalPoint().toUtf8().toStdString())
 {
     buildControls();
     buildMenus();
+    m_converter = new ConverterLauncher(this);
     m_selector =
         new RecordSelector(SelectorMinimum, InitialMaximum, SelectorMinimum, m_hscroll1, this);
 
@@ -54,14 +62,28 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_command1, &QPushButton::clicked, this, &MainWindow::screenshotRequested);
     connect(m_mnuWriteTextfile, &QAction::triggered, this, &MainWindow::writeTextfileRequested);
     connect(m_mnuInfo, &QAction::triggered, this, &MainWindow::infoRequested);
+    connect(this, &MainWindow::screenshotRequested, this, &MainWindow::SaveScreenshot);
+    connect(this, &MainWindow::writeTextfileRequested, this, &MainWindow::WriteTextReport);
+    connect(this, &MainWindow::infoRequested, this, &MainWindow::ShowInfo);
+    connect(m_converter, &ConverterLauncher::conversionFailed, this,
+            [this](const QString &bitmapPath) {
+                m_label2->setText(ConversionFailedStatusText(bitmapPath));
+            });
     // Exit ends the program at once, the about window included.
     connect(m_mnuFileExit, &QAction::triggered, this, [] {
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
+
+    runLoadStep();
 }
 
-MainWindow::~MainWindow() = default;
+// The about window has no owner; one left open when the main window goes
+// (possible only when the program is ending, or in tests) goes with it.
+MainWindow::~MainWindow()
+{
+    delete m_info;
+}
 
 void MainWindow::parsePasteBox()
 {

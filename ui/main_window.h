@@ -1,8 +1,10 @@
 #pragma once
 
+#include "capture_surface.h"
 #include "program_state.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <string>
 
 class QAction;
@@ -15,6 +17,8 @@ class QScrollBar;
 
 namespace orvanta {
 
+class AboutWindow;
+class ConverterLauncher;
 class ParameterGrid;
 class PasteBox;
 class RecordSelector;
@@ -22,13 +26,19 @@ class TelemetryChart;
 
 // The main window Form1: every change of the paste box parses it and refreshes
 // the record selector, the shown record and the chart; the selector shows the
-// record it names; an option charts its parameter. The screenshot button,
-// the report item and the Info entry only raise their signals here.
+// record it names; an option charts its parameter. "S" saves a screenshot,
+// "Write Textfile" writes the report and "Info" opens the about window; each
+// also raises its signal.
+//
+// The load step reads conf.ini from the program's folder before the window
+// is first shown: the folder of the running program, or the one given, so
+// that tests can give each window a folder of its own.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
   public:
     explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(const QString &programFolder, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     [[nodiscard]] ProgramState &state() { return m_state; }
@@ -36,18 +46,27 @@ class MainWindow : public QMainWindow
 
     // Controls the file writers and the about window use.
     [[nodiscard]] QPushButton *screenshotButton() const { return m_command1; }
-    [[nodiscard]] QWidget *captureSurface() const { return m_picture2; }
+    [[nodiscard]] CaptureSurface *captureSurface() const { return m_picture2; }
     [[nodiscard]] QLabel *statusLine() const { return m_label2; }
     [[nodiscard]] QAction *writeTextfileAction() const { return m_mnuWriteTextfile; }
     [[nodiscard]] QAction *infoAction() const { return m_mnuInfo; }
     [[nodiscard]] QAction *exitAction() const { return m_mnuFileExit; }
     [[nodiscard]] const ParameterGrid &grid() const { return *m_grid; }
     [[nodiscard]] const TelemetryChart &chart() const { return *m_chart; }
+    // The open about window, or nothing.
+    [[nodiscard]] AboutWindow *aboutWindow() const;
 
     void RefreshAfterParse();
     void ShowRecord(int number);
     void Option1_Click(int index);
     void ChartParameter(int index);
+
+    // Copies what the window shows into orvanta_tlm.txt beside the program.
+    void WriteTextReport();
+    // Saves the client area as the day's bitmap and starts the converter.
+    void SaveScreenshot();
+    // Opens the about window, or brings the open one to the front.
+    void ShowInfo();
 
   signals:
     void screenshotRequested();
@@ -64,7 +83,11 @@ class MainWindow : public QMainWindow
     void runSelectorChange();
     void writePositionText();
     void layCaptureSurface();
+    void runLoadStep();
+    void ReadConfigFile();
+    void reportConverterMissing();
 
+    QString m_programFolder;
     ProgramState m_state;
     std::string m_decimalSeparator; // the user's, as UTF-8
     // The parameter the refresh after a parse charts: the user's last choice.
@@ -81,12 +104,14 @@ class MainWindow : public QMainWindow
     QLineEdit *m_text4 = nullptr;
     QScrollBar *m_hscroll1 = nullptr;
     QLineEdit *m_text1 = nullptr;
-    QWidget *m_picture2 = nullptr;
+    CaptureSurface *m_picture2 = nullptr;
     ParameterGrid *m_grid = nullptr;
     RecordSelector *m_selector = nullptr;
     QAction *m_mnuFileExit = nullptr;
     QAction *m_mnuWriteTextfile = nullptr;
     QAction *m_mnuInfo = nullptr;
+    ConverterLauncher *m_converter = nullptr;
+    QPointer<AboutWindow> m_info;
 };
 
 // Shows the window centred on its screen.

@@ -3,6 +3,7 @@
 
 #include "app_icon.h"
 #include "caption_frame.h"
+#include "capture_surface.h"
 #include "main_window.h"
 #include "parameter_grid.h"
 #include "paste_box.h"
@@ -122,10 +123,10 @@ void MainWindow::buildControls()
     m_text1 = MakeLineBox("Text1", TwipsRect(12240, 5520, 3135, 375), m_client);
     m_text1->setText(QStringLiteral("Text1"));
 
-    m_picture2 = new QWidget(m_client);
+    // Hidden and laid over the client area by the load step.
+    m_picture2 = new CaptureSurface(m_client);
     m_picture2->setObjectName(QStringLiteral("Picture2"));
     m_picture2->setGeometry(TwipsRect(12240, 600, 615, 615));
-    m_picture2->hide();
 
     m_grid = new ParameterGrid(m_client, m_frame1);
     m_grid->option(11)->setChecked(true);
