@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,7 +62,9 @@ class MainWindowTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        window = std::make_unique<MainWindow>();
+        // A folder of its own: "S" and "Write Textfile" write beside the program.
+        ASSERT_TRUE(programFolder.isValid());
+        window = std::make_unique<MainWindow>(programFolder.path());
         ShowCentred(*window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -113,6 +116,7 @@ class MainWindowTest : public ::testing::Test
         return boxes;
     }
 
+    QTemporaryDir programFolder;
     std::unique_ptr<MainWindow> window;
 };
 
