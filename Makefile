@@ -1,7 +1,7 @@
 # Every target installs what is missing first, then builds under build/.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test asan bench deps build decode format clean
+.PHONY: run test asan bench fuzz deps build decode format clean
 
 deps:
 	./scripts/install-deps.sh
@@ -25,6 +25,11 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	./bench/run.sh build/bench
+
+# FUZZ_SECONDS per target (10 minutes unless told)
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	./scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
 decode: build
 	./build/release/cli/orvanta-decode samples/beacons.txt

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset `fuzz`) and runs each for SECONDS
+# (default 600) on a working copy of its committed seed corpus. A crash stops
+# the script with the fuzzer's report and the reproducer file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+rm -rf build/fuzz/crashes
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+
+for target in fuzz_hex fuzz_parse fuzz_decode fuzz_config; do
+  name=${target#fuzz_}
+  work="build/fuzz/corpus-run/$name"
+  mkdir -p "$work" "build/fuzz/crashes"
+  echo "== $target for ${seconds}s"
+  "build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/crashes/$name-" "$work" "fuzz/corpus/$name" 2>&1 |
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|Done|==[0-9]+==ERROR|SUMMARY)' || true
+  if ls build/fuzz/crashes/"$name"-* > /dev/null 2>&1; then
+    echo "$target found a fault: $(ls build/fuzz/crashes/"$name"-*)" >&2
+    exit 1
+  fi
+done
