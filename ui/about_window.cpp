@@ -84,7 +84,13 @@ AboutWindow::AboutWindow() : QWidget(nullptr)
     image1->setGeometry(TwipsRect(4440, 0, 4500, 3945));
     image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *label11 = MakeLabel("Label11", DisclaimerText(), TwipsRect(120, 4080, 8895, 1095), this);
+    // Laid out 1095 twips high and reaching 2 pixels past the client area. In
+    // the substitute fonts the disclaimer wraps to six lines, so the label
+    // reaches down to the window's bottom edge instead, and the text wraps
+    // inside the window.
+    auto *label11 =
+        MakeLabel("Label11", DisclaimerText(), TwipsRect(120, 4080, 8895, 5250 - 4080), this);
+    label11->setContentsMargins(0, 0, label11->geometry().right() + 1 - ClientSize.width(), 0);
     QFont arial(QStringLiteral("Arial"));
     arial.setStyleHint(QFont::SansSerif);
     arial.setPointSizeF(DisclaimerPointSize);

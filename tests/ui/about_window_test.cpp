@@ -104,6 +104,10 @@ TEST_F(AboutWindowTest, ShowsItsTextsWhereDesigned)
     EXPECT_EQ(label11->font().family(), "Arial");
     EXPECT_DOUBLE_EQ(label11->font().pointSizeF(), 8.25);
     EXPECT_EQ(label11->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    // The whole disclaimer fits in its label, which ends at the window's edges.
+    EXPECT_LE(label11->heightForWidth(label11->width()), label11->height());
+    EXPECT_LE(label11->geometry().bottom(), info->rect().bottom());
+    EXPECT_LE(label11->contentsRect().right() + label11->x(), info->rect().right());
     EXPECT_DOUBLE_EQ(info->findChild<QLabel *>(QStringLiteral("Label1"))->font().pointSizeF(),
                      13.5);
     EXPECT_DOUBLE_EQ(info->findChild<QLabel *>(QStringLiteral("Label9"))->font().pointSizeF(),
@@ -123,7 +127,7 @@ TEST_F(AboutWindowTest, ShowsItsTextsWhereDesigned)
     } places[] = {
         {"Label1", {8, 8, 281, 25}},    {"Frame1", {8, 96, 225, 41}},
         {"Label2", {8, 16, 209, 17}},   {"Label9", {8, 216, 161, 25}},
-        {"Image1", {296, 0, 300, 263}}, {"Label11", {8, 272, 593, 73}},
+        {"Image1", {296, 0, 300, 263}}, {"Label11", {8, 272, 593, 78}},
     };
     for (const auto &place : places) {
         SCOPED_TRACE(place.name);
