@@ -22,18 +22,28 @@ char32_t UpperCase(char32_t c)
 
 void UpperCaseLine(std::string_view line, std::string &out)
 {
-    // Frame lines are ASCII: upper-case them in one pass over a buffer of the
-    // right size, and decode characters only from the first byte above ASCII.
-    out.resize(line.size());
-    std::size_t pos = 0;
-    for (; pos < line.size(); ++pos) {
-        const auto byte = static_cast<unsigned char>(line[pos]);
-        if (byte >= 0x80U) {
-            break;
-        }
-        out[pos] = static_cast<char>((byte >= 'a' && byte <= 'z') ? byte - ('a' - 'A') : byte);
+    // Frame lines are ASCII: find the ASCII run first, then upper-case it in a
+    // loop without early exit (which the compiler vectorises), and decode
+    // characters only from the first byte above ASCII.
+    unsigned allBits = 0;
+    for (const char c : line) {
+        allBits |= static_cast<unsigned char>(c);
     }
-    out.resize(pos);
+    const std::size_t ascii =
+        allBits < 0x80U
+            ? line.size()
+            : static_cast<std::size_t>(
+                  std::find_if(line.begin(), line.end(),
+                               [](char c) { return static_cast<unsigned char>(c) >= 0x80U; }) -
+                  line.begin());
+    out.resize(ascii);
+    char *const upper = out.data();
+    for (std::size_t i = 0; i < ascii; ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        upper[i] =
+            static_cast<char>(byte - (static_cast<unsigned>(byte - 'a') < 26U ? 'a' - 'A' : 0));
+    }
+    std::size_t pos = ascii;
     while (pos < line.size()) {
         AppendUtf8(out, UpperCase(NextCodePoint(line, pos)));
     }
@@ -110,23 +120,32 @@ void NormalisedLine::takePending()
 // for a tab, in a tight loop up to the next byte above ASCII.
 void NormalisedLine::appendAscii(std::string_view piece, std::size_t &pos)
 {
+    const char *const bytes = piece.data();
+    const std::size_t size = piece.size();
+    char32_t *const chars = m_chars.data();
     std::size_t held = m_held;
     std::size_t length = m_length;
     bool hasTab = m_hasTab;
-    for (; pos < piece.size(); ++pos) {
-        const auto byte = static_cast<unsigned char>(piece[pos]);
+    // While there is room: held, upper-cased; beyond, only counted.
+    for (; pos < size && held < m_chars.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(bytes[pos]);
         if (byte >= 0x80U) {
             break;
         }
         if (byte == ' ') {
             continue;
         }
-        const char32_t c = (byte >= 'a' && byte <= 'z') ? byte - ('a' - 'A') : byte;
-        if (held < m_chars.size()) {
-            m_chars[held++] = c;
+        chars[held++] = byte - (static_cast<unsigned>(byte - 'a') < 26U ? 'a' - 'A' : 0);
+        hasTab = hasTab || byte == '\t';
+    }
+    length += held - m_held;
+    for (; pos < size; ++pos) {
+        const auto byte = static_cast<unsigned char>(bytes[pos]);
+        if (byte >= 0x80U) {
+            break;
         }
-        hasTab = hasTab || c == U'\t';
-        ++length;
+        length += byte != ' ' ? 1 : 0;
+        hasTab = hasTab || byte == '\t';
     }
     m_held = held;
     m_length = length;

@@ -7,8 +7,19 @@ namespace orvanta {
 void TelemetryStore::ParseTelemetryText(std::string_view text)
 {
     m_recordCount = 0;
-    ForEachLine(text, [this](std::string_view line) {
+    // A frame has 122 characters besides its blanks, each of one byte at
+    // least: a shorter line is passed over without being normalised, which
+    // is most of the chatter a long paste holds. Only the last line examined
+    // is then normalised, for CurrentLine().
+    std::string_view lastExamined;
+    bool lastNormalised = true;
+    ForEachLine(text, [&](std::string_view line) {
         if (m_recordCount == Capacity) {
+            return;
+        }
+        lastExamined = line;
+        lastNormalised = line.size() >= FrameLength;
+        if (!lastNormalised) {
             return;
         }
         m_currentLine.assign(line);
@@ -20,6 +31,9 @@ void TelemetryStore::ParseTelemetryText(std::string_view text)
         UpperCaseLine(line, record.LineText);
         DecodeValues(m_currentLine, record.Values);
     });
+    if (!lastNormalised) {
+        m_currentLine.assign(lastExamined);
+    }
 }
 
 const TelemetryRecord &TelemetryStore::Records(int number) const

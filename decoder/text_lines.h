@@ -4,6 +4,7 @@
 // CR: the paste box hands back LF-separated text whatever was pasted, and
 // logs come from every platform.
 
+#include <cstring>
 #include <string_view>
 
 namespace orvanta {
@@ -13,21 +14,35 @@ namespace orvanta {
 template <typename OnLine> void ForEachLine(std::string_view text, OnLine &&onLine)
 {
     const char *const data = text.data();
-    const std::size_t size = text.size();
-    std::size_t start = 0;
-    for (std::size_t pos = 0; pos < size; ++pos) {
-        const char c = data[pos];
-        // One comparison rules out almost every byte.
-        if (static_cast<unsigned char>(c) > '\r' || (c != '\r' && c != '\n')) {
-            continue;
+    const char *const end = data + text.size();
+    // The next CR and the next LF, each searched with memchr only once the
+    // line ends have passed it, so most texts (which hold only one of the
+    // two) are scanned about once, at memchr's speed.
+    const auto next = [end](const char *from, char c) {
+        const void *found =
+            from == end ? nullptr : std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found == nullptr ? end : static_cast<const char *>(found);
+    };
+    const char *start = data;
+    const char *cr = next(start, '\r');
+    const char *lf = next(start, '\n');
+    while (true) {
+        const char *stop = cr < lf ? cr : lf;
+        onLine(std::string_view(start, static_cast<std::size_t>(stop - start)));
+        if (stop == end) {
+            return;
         }
-        onLine(text.substr(start, pos - start));
-        if (c == '\r' && pos + 1 < size && data[pos + 1] == '\n') {
-            ++pos;
+        start = stop + 1;
+        if (stop == cr && start == lf) {
+            ++start; // CR LF
         }
-        start = pos + 1;
+        if (cr < start) {
+            cr = next(start, '\r');
+        }
+        if (lf < start) {
+            lf = next(start, '\n');
+        }
     }
-    onLine(text.substr(start));
 }
 
 } // namespace orvanta

@@ -1,67 +1,69 @@
 #include "value_conversion.h"
 
+#include <array>
+#include <type_traits>
+
 namespace orvanta {
 namespace {
 
 constexpr int NotADigit = -1;
+constexpr std::size_t AsciiSize = 128;
 
-constexpr int HexDigitValue(char32_t c)
+using DigitTable = std::array<std::int8_t, AsciiSize>;
+
+// The value of each ASCII character as a hexadecimal digit, either case; with
+// cutLetters also the cut-number letters (upper case only) as their digits.
+constexpr DigitTable MakeDigitTable(bool cutLetters)
 {
-    if (c >= U'0' && c <= U'9') {
-        return static_cast<int>(c - U'0');
+    DigitTable table{};
+    for (std::size_t c = 0; c < AsciiSize; ++c) {
+        table[c] = NotADigit;
     }
-    if (c >= U'A' && c <= U'F') {
-        return static_cast<int>(c - U'A') + 10;
+    for (int d = 0; d < 10; ++d) {
+        table[static_cast<std::size_t>('0' + d)] = static_cast<std::int8_t>(d);
     }
-    if (c >= U'a' && c <= U'f') {
-        return static_cast<int>(c - U'a') + 10;
+    for (int d = 0; d < 6; ++d) {
+        table[static_cast<std::size_t>('A' + d)] = static_cast<std::int8_t>(10 + d);
+        table[static_cast<std::size_t>('a' + d)] = static_cast<std::int8_t>(10 + d);
     }
-    return NotADigit;
+    if (cutLetters) {
+        constexpr std::string_view Letters = "TRUVIKMN";
+        constexpr std::array<std::int8_t, 8> Digits{0, 1, 2, 3, 5, 7, 8, 9};
+        for (std::size_t i = 0; i < Letters.size(); ++i) {
+            table[static_cast<std::size_t>(Letters[i])] = Digits[i];
+        }
+    }
+    return table;
 }
 
-constexpr char32_t UpperAscii(char32_t c)
+constexpr DigitTable HexDigits = MakeDigitTable(false);
+constexpr DigitTable CutDigits = MakeDigitTable(true);
+
+template <typename Char> int DigitValue(const DigitTable &table, Char c)
 {
-    return (c >= U'a' && c <= U'z') ? c - (U'a' - U'A') : c;
+    const auto code = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(c));
+    return code < AsciiSize ? table[code] : NotADigit;
 }
 
-constexpr char32_t CutLetterDigit(char32_t c)
+// "0x" or "&H", either case. A character whose digit value is 0 is "0", or
+// the cut letter T that stands for it.
+template <typename Char> bool HasHexPrefix(const DigitTable &table, Char first, Char second)
 {
-    switch (c) {
-    case U'T':
-        return U'0';
-    case U'R':
-        return U'1';
-    case U'U':
-        return U'2';
-    case U'V':
-        return U'3';
-    case U'I':
-        return U'5';
-    case U'K':
-        return U'7';
-    case U'M':
-        return U'8';
-    case U'N':
-        return U'9';
-    default:
-        return c;
-    }
+    return (DigitValue(table, first) == 0 && (second == 'x' || second == 'X')) ||
+           (first == '&' && (second == 'h' || second == 'H'));
 }
 
-template <typename CharAt> std::int32_t ReadHex(std::size_t size, CharAt charAt)
+template <typename Char>
+std::int32_t ReadHex(const DigitTable &table, std::basic_string_view<Char> text)
 {
     std::size_t pos = 0;
-    if (size >= 2) {
-        const char32_t first = UpperAscii(charAt(0));
-        const char32_t second = UpperAscii(charAt(1));
-        if ((first == U'0' && second == U'X') || (first == U'&' && second == U'H')) {
-            pos = 2;
-        }
+    if (text.size() >= 2 && HasHexPrefix(table, text[0], text[1])) {
+        pos = 2;
     }
     std::uint32_t bits = 0;
     int digits = 0;
-    for (; pos < size; ++pos) {
-        const int d = HexDigitValue(charAt(pos));
+    for (; pos < text.size(); ++pos) {
+        const int d = DigitValue(table, text[pos]);
         if (d == NotADigit) {
             break;
         }
@@ -83,26 +85,22 @@ template <typename CharAt> std::int32_t ReadHex(std::size_t size, CharAt charAt)
 
 std::int32_t HexToLong(std::string_view text)
 {
-    return ReadHex(text.size(), [text](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(text[i]));
-    });
+    return ReadHex(HexDigits, text);
 }
 
 std::int32_t HexToLong(std::u32string_view text)
 {
-    return ReadHex(text.size(), [text](std::size_t i) { return text[i]; });
+    return ReadHex(HexDigits, text);
 }
 
 std::int32_t CutDigitsToValue(std::string_view text)
 {
-    return ReadHex(text.size(), [text](std::size_t i) {
-        return CutLetterDigit(static_cast<char32_t>(static_cast<unsigned char>(text[i])));
-    });
+    return ReadHex(CutDigits, text);
 }
 
 std::int32_t CutDigitsToValue(std::u32string_view text)
 {
-    return ReadHex(text.size(), [text](std::size_t i) { return CutLetterDigit(text[i]); });
+    return ReadHex(CutDigits, text);
 }
 
 } // namespace orvanta

@@ -16,13 +16,23 @@ namespace {
 constexpr int ManyRows = 30;      // beyond this, labels stand upright to stay readable
 constexpr double FlatSpan = 1.0;  // half the value range shown for a constant series
 constexpr double Headroom = 0.05; // of the span, above and below the points
+
+// Exact, unlike QPointF's own comparison, which is fuzzy.
+bool SamePoints(const QList<QPointF> &a, const QList<QPointF> &b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const QPointF &p, const QPointF &q) { return p.x() == q.x() && p.y() == q.y(); });
+}
 } // namespace
 
 TelemetryChart::TelemetryChart(QWidget *parent)
-    : QChartView(parent), m_series(new QLineSeries), m_axisX(new QBarCategoryAxis),
+    // Built with its chart: setChart() would release the view's default chart
+    // without deleting it.
+    : QChartView(new QChart, parent), m_series(new QLineSeries), m_axisX(new QBarCategoryAxis),
       m_axisY(new QValueAxis)
 {
-    auto *chart = new QChart;
+    QChart *chart = this->chart();
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
@@ -46,7 +56,6 @@ TelemetryChart::TelemetryChart(QWidget *parent)
     m_series->attachAxis(m_axisX);
     m_series->attachAxis(m_axisY);
 
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     connect(m_series, &QLineSeries::hovered, this, &TelemetryChart::showPointToolTip);
 }
@@ -121,16 +130,27 @@ void TelemetryChart::showRows()
         labels.append(row.label);
     }
 
+    // Any change of a series or an axis lays the whole chart out again, every
+    // category label included, which costs far more than the comparisons: a
+    // refresh that leaves the rows as they were changes nothing.
     if (labels != m_axisX->categories()) {
         m_axisX->setCategories(labels);
         m_axisX->setLabelsAngle(rowCount() > ManyRows ? -90 : 0);
     }
-    m_series->replace(points);
+    if (!SamePoints(points, m_series->points())) {
+        m_series->replace(points);
+    }
 
     const double span = high - low;
     const double pad = span > 0.0 ? span * Headroom : FlatSpan;
-    m_axisY->setRange(low - pad, high + pad);
-    m_axisY->applyNiceNumbers();
+    // The axis holds the rounded range, so the range asked for is kept to
+    // tell whether the points need another.
+    const std::pair range(low - pad, high + pad);
+    if (range != m_requestedRange) {
+        m_requestedRange = range;
+        m_axisY->setRange(range.first, range.second);
+        m_axisY->applyNiceNumbers();
+    }
     emit rowsShown();
 }
 

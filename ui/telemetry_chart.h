@@ -2,6 +2,7 @@
 
 #include <QChartView>
 #include <QString>
+#include <utility>
 #include <vector>
 
 class QBarCategoryAxis;
@@ -57,6 +58,9 @@ class TelemetryChart : public QChartView
     QLineSeries *m_series;
     QBarCategoryAxis *m_axisX;
     QValueAxis *m_axisY;
+    // The value range last asked of m_axisY, before its rounding to nice
+    // numbers; none at first (NaN compares unequal to any range).
+    std::pair<double, double> m_requestedRange{qQNaN(), qQNaN()};
 };
 
 } // namespace orvanta
