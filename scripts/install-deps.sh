@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth
   fonts-liberation2 fonts-dejavu-core
-  locales
+  locales time
   clang libclang-rt-14-dev
 )
 
