@@ -1,8 +1,9 @@
 #include "output/screenshot_file.h"
 
+#include "output/save_file.h"
+
 #include <QDir>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace orvanta {
 namespace {
@@ -34,26 +35,10 @@ QString PngPath(const QString &bitmapPath)
 
 FileResult SaveBitmap(const QImage &image, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return FileResult::failure(file.errorString());
-    }
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image)) {
-        const QString reason = writer.errorString();
-        file.cancelWriting();
-        return FileResult::failure(reason);
-    }
-    // commit() alone can miss a failing final flush and keep a cut file.
-    if (!file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileResult::failure(reason);
-    }
-    if (!file.commit()) {
-        return FileResult::failure(file.errorString());
-    }
-    return FileResult::success();
+    return SaveWholeFile(path, [&image](QIODevice &device) {
+        QImageWriter writer(&device, "bmp");
+        return writer.write(image) ? QString() : writer.errorString();
+    });
 }
 
 QString BitmapStatusText(const QString &bitmapPath, const FileResult &result)

@@ -1,7 +1,8 @@
 #include "output/text_report.h"
 
+#include "output/save_file.h"
+
 #include <QDir>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace orvanta {
@@ -70,21 +71,9 @@ FileResult WriteReportFile(const QString &path, const QStringList &lines)
         bytes += "\r\n";
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return FileResult::failure(file.errorString());
-    }
-    // Qt 6.4's commit() can miss a failure of its final flush (a full disk,
-    // a size limit) and replace the old file with a cut one: flush first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileResult::failure(reason);
-    }
-    if (!file.commit()) {
-        return FileResult::failure(file.errorString());
-    }
-    return FileResult::success();
+    return SaveWholeFile(path, [&bytes](QIODevice &device) {
+        return device.write(bytes) == bytes.size() ? QString() : device.errorString();
+    });
 }
 
 QString ReportStatusText(const QString &path, const FileResult &result)
