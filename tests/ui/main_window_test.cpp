@@ -2,6 +2,7 @@
 #include "frame_builder.h"
 #include "main_window.h"
 #include "telemetry_chart.h"
+#include "window_fixture.h"
 #include "window_style.h"
 
 #include <QAction>
@@ -57,38 +58,9 @@ QString PlainFrame()
     return MakeFrame({{0, "1234"}, {11, "00"}, {44, "7"}});
 }
 
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public test::WindowFixture
 {
   protected:
-    void SetUp() override
-    {
-        // A folder of its own: "S" and "Write Textfile" write beside the program.
-        ASSERT_TRUE(programFolder.isValid());
-        window = std::make_unique<MainWindow>(programFolder.path());
-        ShowCentred(*window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    template <typename T> T *find(const QString &name) const
-    {
-        auto *widget = window->findChild<T *>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-
-    QPlainTextEdit *text3() const { return find<QPlainTextEdit>(QStringLiteral("Text3")); }
-    QLineEdit *text1() const { return find<QLineEdit>(QStringLiteral("Text1")); }
-    QLineEdit *text4() const { return find<QLineEdit>(QStringLiteral("Text4")); }
-    QLabel *label1() const { return find<QLabel>(QStringLiteral("Label1")); }
-    QScrollBar *hscroll1() const { return find<QScrollBar>(QStringLiteral("HScroll1")); }
-    QGroupBox *frame3() const { return find<QGroupBox>(QStringLiteral("Frame3")); }
-    TelemetryChart *chart() const { return find<TelemetryChart>(QStringLiteral("MSChart1")); }
-    QRadioButton *option(int i) const
-    {
-        return find<QRadioButton>(QStringLiteral("Option1(%1)").arg(i));
-    }
-    QLineEdit *text2(int i) const { return find<QLineEdit>(QStringLiteral("Text2(%1)").arg(i)); }
-
     void paste(const QString &text) const { text3()->setPlainText(text); }
 
     std::vector<int> checkedOptions() const
@@ -115,9 +87,6 @@ class MainWindowTest : public ::testing::Test
         }
         return boxes;
     }
-
-    QTemporaryDir programFolder;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, StartsAsLaidOut)

@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "telemetry_chart.h"
 #include "window_files.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,35 +43,10 @@ QStringList SampleLines()
     return text.split(QStringLiteral("\r\n"));
 }
 
-class WindowUnderStress : public ::testing::Test
+class WindowUnderStress : public test::WindowFixture
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(programFolder.isValid());
-        window = std::make_unique<MainWindow>(programFolder.path());
-        ShowCentred(*window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    template <typename T> T *find(const QString &name) const
-    {
-        auto *widget = window->findChild<T *>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-    QPlainTextEdit *text3() const { return find<QPlainTextEdit>(QStringLiteral("Text3")); }
-    QLineEdit *text4() const { return find<QLineEdit>(QStringLiteral("Text4")); }
-    QScrollBar *hscroll1() const { return find<QScrollBar>(QStringLiteral("HScroll1")); }
-    QLineEdit *text2(int i) const { return find<QLineEdit>(QStringLiteral("Text2(%1)").arg(i)); }
-    QRadioButton *option(int i) const
-    {
-        return find<QRadioButton>(QStringLiteral("Option1(%1)").arg(i));
-    }
     int recordCount() const { return window->state().telemetry.RecordCount(); }
-
-    QTemporaryDir programFolder;
-    std::unique_ptr<MainWindow> window;
 };
 
 struct PasteCase
