@@ -6,6 +6,7 @@
 // end, and a last line without a line end still counts.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace orvanta::cli {
@@ -24,11 +25,24 @@ class LineSplitter
             ++p;
         }
         m_afterCr = false;
+        // The next CR and the next LF in the chunk, each searched with memchr
+        // only once the line ends have passed it: a chunk is scanned about
+        // once for each of the two, at memchr's speed.
+        const auto next = [end](const char *from, char c) {
+            const void *found =
+                from == end ? nullptr : std::memchr(from, c, static_cast<std::size_t>(end - from));
+            return found == nullptr ? end : static_cast<const char *>(found);
+        };
+        const char *cr = next(p, '\r');
+        const char *lf = next(p, '\n');
         while (p != end) {
-            const char *stop = p;
-            while (stop != end && *stop != '\n' && *stop != '\r') {
-                ++stop;
+            if (cr < p) {
+                cr = next(p, '\r');
             }
+            if (lf < p) {
+                lf = next(p, '\n');
+            }
+            const char *stop = cr < lf ? cr : lf;
             if (stop != p) {
                 onPiece(std::string_view(p, static_cast<std::size_t>(stop - p)));
                 m_inLine = true;

@@ -123,12 +123,14 @@ void NormalisedLine::appendAscii(std::string_view piece, std::size_t &pos)
     const char *const bytes = piece.data();
     const std::size_t size = piece.size();
     char32_t *const chars = m_chars.data();
+    // Locals throughout: the stores into m_chars could alias members.
+    std::size_t at = pos;
     std::size_t held = m_held;
     std::size_t length = m_length;
     bool hasTab = m_hasTab;
     // While there is room: held, upper-cased; beyond, only counted.
-    for (; pos < size && held < m_chars.size(); ++pos) {
-        const auto byte = static_cast<unsigned char>(bytes[pos]);
+    for (; at < size && held < m_chars.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
         if (byte >= 0x80U) {
             break;
         }
@@ -139,14 +141,15 @@ void NormalisedLine::appendAscii(std::string_view piece, std::size_t &pos)
         hasTab = hasTab || byte == '\t';
     }
     length += held - m_held;
-    for (; pos < size; ++pos) {
-        const auto byte = static_cast<unsigned char>(bytes[pos]);
+    for (; at < size; ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
         if (byte >= 0x80U) {
             break;
         }
         length += byte != ' ' ? 1 : 0;
         hasTab = hasTab || byte == '\t';
     }
+    pos = at;
     m_held = held;
     m_length = length;
     m_hasTab = hasTab;
