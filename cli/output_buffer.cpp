@@ -26,7 +26,7 @@ OutputBuffer::OutputBuffer(OutputSink &sink, std::size_t capacity)
     : m_sink(sink), m_data(std::max(capacity, MaxRoom))
 {}
 
-void OutputBuffer::append(std::string_view bytes)
+void OutputBuffer::appendInParts(std::string_view bytes)
 {
     while (!bytes.empty()) {
         if (m_size == m_data.size()) {

@@ -5,6 +5,7 @@
 // program and a string for the tests.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,15 @@ class OutputBuffer
 
     explicit OutputBuffer(OutputSink &sink, std::size_t capacity = DefaultCapacity);
 
-    void append(std::string_view bytes);
+    void append(std::string_view bytes)
+    {
+        if (bytes.size() <= m_data.size() - m_size) {
+            std::memcpy(m_data.data() + m_size, bytes.data(), bytes.size());
+            m_size += bytes.size();
+            return;
+        }
+        appendInParts(bytes);
+    }
     void append(char c)
     {
         if (m_size == m_data.size()) {
@@ -78,6 +87,8 @@ class OutputBuffer
     [[nodiscard]] int error() const { return m_error; }
 
   private:
+    void appendInParts(std::string_view bytes);
+
     OutputSink &m_sink;
     std::vector<char> m_data;
     std::size_t m_size = 0;

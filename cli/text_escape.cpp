@@ -3,6 +3,7 @@
 #include "decoder/telemetry_frame.h"
 #include "decoder/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -51,10 +52,18 @@ char *WriteEscapedAscii(char *out, unsigned char byte)
     return out + 1;
 }
 
+// Printable ASCII that JSON takes as it is.
+constexpr std::array<bool, 128> PlainJson = [] {
+    std::array<bool, 128> plain{};
+    for (std::size_t c = 0x20; c < plain.size(); ++c) {
+        plain[c] = c != '"' && c != '\\';
+    }
+    return plain;
+}();
+
 // Writes through the buffer's room directly: a JSON line is most of the
-// output, one character at a time.
-template <typename MapCharacter>
-void AppendJsonTextWith(OutputBuffer &out, std::string_view text, MapCharacter map)
+// output, one character at a time. With upper, letters are upper-cased.
+template <bool Upper> void AppendJsonTextWith(OutputBuffer &out, std::string_view text)
 {
     char *write = out.room(OutputBuffer::MaxRoom);
     const char *limit = write + OutputBuffer::MaxRoom - MaxEscapeSize;
@@ -65,16 +74,41 @@ void AppendJsonTextWith(OutputBuffer &out, std::string_view text, MapCharacter m
             write = out.room(OutputBuffer::MaxRoom);
             limit = write + OutputBuffer::MaxRoom - MaxEscapeSize;
         }
+        // A stretch of plain ASCII, as far as the room goes, in a tight loop.
+        const std::size_t stretch =
+            std::min(text.size() - pos, static_cast<std::size_t>(limit - write));
+        const char *const bytes = text.data() + pos;
+        std::size_t n = 0;
+        for (; n < stretch; ++n) {
+            const auto b = static_cast<unsigned char>(bytes[n]);
+            if (b >= 0x80U || !PlainJson[b]) {
+                break;
+            }
+            write[n] = static_cast<char>(
+                Upper && static_cast<unsigned>(b - 'a') < 26U ? b - ('a' - 'A') : b);
+        }
+        write += n;
+        pos += n;
+        if (n == stretch) {
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80U) {
-            write = WriteEscapedAscii(write, static_cast<unsigned char>(map(byte)));
+            const auto c = static_cast<unsigned char>(
+                Upper && static_cast<unsigned>(byte - 'a') < 26U ? byte - ('a' - 'A') : byte);
+            if (PlainJson[c]) {
+                *write++ = static_cast<char>(c);
+            } else {
+                write = WriteEscapedAscii(write, c);
+            }
             ++pos;
             continue;
         }
         // Characters above ASCII need no escape; re-encoding them replaces
         // invalid bytes. Four bytes fit the string's own storage.
         encoded.clear();
-        AppendUtf8(encoded, map(NextCodePoint(text, pos)));
+        const char32_t c = NextCodePoint(text, pos);
+        AppendUtf8(encoded, Upper ? UpperCase(c) : c);
         write = Copy(write, encoded);
     }
     out.commit(write);
@@ -100,12 +134,12 @@ void AppendCsvCell(OutputBuffer &out, std::string_view text)
 
 void AppendJsonText(OutputBuffer &out, std::string_view text)
 {
-    AppendJsonTextWith(out, text, [](char32_t c) { return c; });
+    AppendJsonTextWith<false>(out, text);
 }
 
 void AppendUpperCaseJsonText(OutputBuffer &out, std::string_view text)
 {
-    AppendJsonTextWith(out, text, [](char32_t c) { return UpperCase(c); });
+    AppendJsonTextWith<true>(out, text);
 }
 
 void AppendJsonString(OutputBuffer &out, std::string_view text)
