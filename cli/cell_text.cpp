@@ -178,6 +178,31 @@ char *WriteGeneralNumber(char *out, double v)
     return Copy(out, GeneralNumberText(v));
 }
 
+GeneralNumberCache::GeneralNumberCache(std::size_t columns) : m_slots(columns * SlotsPerColumn) {}
+
+char *GeneralNumberCache::write(char *out, std::size_t column, double v)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    // Fibonacci hashing: the top bits of the product mix every bit of v.
+    constexpr std::uint64_t Golden = 0x9E3779B97F4A7C15ULL;
+    constexpr unsigned SlotBits = 9; // 512 slots
+    static_assert(SlotsPerColumn == std::size_t{1} << SlotBits);
+    Slot &slot = m_slots[column * SlotsPerColumn + ((bits * Golden) >> (64U - SlotBits))];
+    if (slot.size != 0 && slot.bits == bits) {
+        std::memcpy(out, slot.text.data(), SlotText);
+        return out + slot.size;
+    }
+    char *const end = WriteGeneralNumber(out, v);
+    const auto size = static_cast<std::size_t>(end - out);
+    if (size <= SlotText) {
+        slot.bits = bits;
+        slot.size = static_cast<std::uint8_t>(size);
+        std::memcpy(slot.text.data(), out, size);
+    }
+    return end;
+}
+
 std::optional<char *> WriteDisplayText(char *out, int index, double v)
 {
     if (index < 0 || index >= ParameterCount) {

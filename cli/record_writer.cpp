@@ -39,7 +39,7 @@ void CsvWriter::writeRecord(std::uint64_t number, const FrameLineText & /*line*/
         m_out.append(',');
         if (!m_display) {
             char *room = m_out.room(MaxCellText);
-            m_out.commit(WriteGeneralNumber(room, values[i]));
+            m_out.commit(m_numbers.write(room, i, values[i]));
             continue;
         }
         std::array<char, MaxCellText> cell; // written before read
@@ -51,7 +51,8 @@ void CsvWriter::writeRecord(std::uint64_t number, const FrameLineText & /*line*/
     m_out.append('\n');
 }
 
-JsonLinesWriter::JsonLinesWriter(OutputBuffer &out, bool display) : m_out(out), m_display(display)
+JsonLinesWriter::JsonLinesWriter(OutputBuffer &out, bool display)
+    : m_out(out), m_display(display), m_numbers(ParameterCount)
 {
     for (std::size_t i = 0; i < Fields.size(); ++i) {
         StringSink sink;
@@ -90,7 +91,7 @@ void JsonLinesWriter::writeRecord(std::uint64_t number, const FrameLineText &lin
         if (!m_display) {
             if (std::isfinite(values[i])) {
                 char *room = m_out.room(MaxCellText);
-                m_out.commit(WriteGeneralNumber(room, values[i]));
+                m_out.commit(m_numbers.write(room, i, values[i]));
             } else {
                 m_out.append("null"); // JSON has no infinities
             }

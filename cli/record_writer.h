@@ -3,6 +3,7 @@
 // The two output formats of the batch decoder behind one interface: a header
 // (CSV only) and one row or object per decoded frame.
 
+#include "cell_text.h"
 #include "decoder/field_table.h"
 #include "frame_line_text.h"
 #include "output_buffer.h"
@@ -42,7 +43,9 @@ class RecordWriter
 class CsvWriter final : public RecordWriter
 {
   public:
-    CsvWriter(OutputBuffer &out, bool display) : m_out(out), m_display(display) {}
+    CsvWriter(OutputBuffer &out, bool display)
+        : m_out(out), m_display(display), m_numbers(ParameterCount)
+    {}
 
     void writeHeader() override;
     void writeRecord(std::uint64_t number, const FrameLineText &line,
@@ -52,6 +55,7 @@ class CsvWriter final : public RecordWriter
   private:
     OutputBuffer &m_out;
     bool m_display;
+    GeneralNumberCache m_numbers;
 };
 
 // JSON Lines: one object per frame with "record", "line" (upper-cased, blanks
@@ -70,6 +74,7 @@ class JsonLinesWriter final : public RecordWriter
   private:
     OutputBuffer &m_out;
     bool m_display;
+    GeneralNumberCache m_numbers;
     std::array<std::string, ParameterCount> m_keys; // "caption": with its comma
 };
 

@@ -126,12 +126,49 @@ TEST(WriteGeneralNumber, MatchesTheGeneralNumberText)
         std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(),
         std::numeric_limits<double>::quiet_NaN(),
+        // Decimals found in a place or two, and ones only their 15-digit
+        // rounding writes, up to a rounding that carries into a new digit.
+        1.3 * 37 / 100,
+        -3.57,
+        123.456,
+        0.000123456789012345,
+        9.9999999999999982,
+        -99999.999999999993,
+        0.5 + 0x1p-40,
     };
     for (const double v : values) {
         SCOPED_TRACE(v);
         std::string text(MaxCellText, '\0');
         text.resize(static_cast<std::size_t>(WriteGeneralNumber(text.data(), v) - text.data()));
         EXPECT_EQ(text, GeneralNumberText(v));
+    }
+}
+
+// Remembered texts must never stand for another value: many values share a
+// slot, some texts are too long to keep, and columns keep apart.
+TEST(GeneralNumberCache, WritesWhatWriteGeneralNumberWritesWhateverCameBefore)
+{
+    std::vector<double> values;
+    for (int raw = -600; raw <= 4200; ++raw) {
+        values.push_back(raw / 10.0);
+        values.push_back((2.4 / 256) * raw / 0.0033);
+    }
+    values.push_back(0.000123456789012345);
+    values.push_back(-0.0);
+    GeneralNumberCache cache(2);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            // The second round walks backwards and swaps the columns.
+            const double v = values[round == 0 ? i : values.size() - 1 - i];
+            const std::size_t column = (i + static_cast<std::size_t>(round)) % 2;
+            std::string expected(MaxCellText, '\0');
+            expected.resize(
+                static_cast<std::size_t>(WriteGeneralNumber(expected.data(), v) - expected.data()));
+            std::string text(MaxCellText, '\0');
+            text.resize(
+                static_cast<std::size_t>(cache.write(text.data(), column, v) - text.data()));
+            ASSERT_EQ(text, expected) << v;
+        }
     }
 }
 
