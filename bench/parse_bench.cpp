@@ -21,6 +21,32 @@ void BM_ParseTelemetryText_100Frames(benchmark::State &state)
 }
 BENCHMARK(BM_ParseTelemetryText_100Frames)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// The paste box's share of a keystroke with 5 MB of chatter after the frames:
+// the text as the box hands it back, LF separated.
+void BM_ParseTelemetryText_100FramesAnd5MB(benchmark::State &state)
+{
+    std::string text = orvanta::bench::HundredFramePaste();
+    orvanta::bench::BeaconGenerator generator(7);
+    while (text.size() < std::size_t{5} * 1000 * 1000) {
+        text += generator.chatter();
+        text += "\r\n";
+    }
+    std::erase(text, '\r');
+    orvanta::TelemetryStore store;
+    for (auto _ : state) {
+        store.ParseTelemetryText(text);
+        benchmark::DoNotOptimize(store.RecordCount());
+    }
+    if (store.RecordCount() != 100) {
+        state.SkipWithError("the paste did not give 100 frames");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseTelemetryText_100FramesAnd5MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 } // namespace
 
 BENCHMARK_MAIN();

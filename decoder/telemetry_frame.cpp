@@ -4,6 +4,8 @@
 #include "value_conversion.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace orvanta {
 
@@ -128,17 +130,48 @@ void NormalisedLine::appendAscii(std::string_view piece, std::size_t &pos)
     std::size_t held = m_held;
     std::size_t length = m_length;
     bool hasTab = m_hasTab;
-    // While there is room: held, upper-cased; beyond, only counted.
-    for (; at < size && held < m_chars.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte >= 0x80U) {
-            break;
+    // While there is room: held, upper-cased; beyond, only counted. Eight
+    // bytes without a blank or a byte above ASCII (most of a frame written
+    // without groups) go at once; other stretches of eight byte by byte.
+    constexpr std::size_t Block = sizeof(std::uint64_t);
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    const auto hasByte = [](std::uint64_t word, unsigned char c) {
+        const std::uint64_t x = word ^ (Ones * c); // bytes equal to c become 0
+        return ((x - Ones) & ~x & Highs) != 0;
+    };
+    const auto upper = [](unsigned char byte) -> char32_t {
+        return byte - (static_cast<unsigned>(byte - 'a') < 26U ? 'a' - 'A' : 0);
+    };
+    bool aboveAscii = false;
+    while (at < size && held < m_chars.size() && !aboveAscii) {
+        std::size_t stretch = std::min(size - at, m_chars.size() - held);
+        if (stretch >= Block) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, Block);
+            if ((word & Highs) == 0 && !hasByte(word, ' ')) {
+                for (std::size_t k = 0; k < Block; ++k) {
+                    chars[held + k] = upper(static_cast<unsigned char>(bytes[at + k]));
+                }
+                hasTab = hasTab || hasByte(word, '\t');
+                held += Block;
+                at += Block;
+                continue;
+            }
+            stretch = Block;
         }
-        if (byte == ' ') {
-            continue;
+        for (const std::size_t stop = at + stretch; at < stop; ++at) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            if (byte >= 0x80U) {
+                aboveAscii = true;
+                break;
+            }
+            if (byte == ' ') {
+                continue;
+            }
+            chars[held++] = upper(byte);
+            hasTab = hasTab || byte == '\t';
         }
-        chars[held++] = byte - (static_cast<unsigned>(byte - 'a') < 26U ? 'a' - 'A' : 0);
-        hasTab = hasTab || byte == '\t';
     }
     length += held - m_held;
     for (; at < size; ++at) {
