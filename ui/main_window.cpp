@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringEncoder>
 
 namespace orvanta {
 
@@ -87,7 +88,14 @@ MainWindow::~MainWindow()
 
 void MainWindow::parsePasteBox()
 {
-    m_state.telemetry.ParseTelemetryText(m_text3->toPlainText().toUtf8().toStdString());
+    // One UTF-8 buffer for the life of the window: a paste of megabytes must
+    // not cost fresh allocations at every keystroke.
+    const QString text = m_text3->toPlainText();
+    m_pasteUtf8.resize(text.size() * 3);
+    QStringEncoder toUtf8(QStringConverter::Utf8);
+    char *const end = toUtf8.appendToBuffer(m_pasteUtf8.data(), text);
+    m_state.telemetry.ParseTelemetryText(std::string_view(
+        m_pasteUtf8.constData(), static_cast<std::size_t>(end - m_pasteUtf8.constData())));
     RefreshAfterParse();
 }
 

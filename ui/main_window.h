@@ -90,6 +90,7 @@ class MainWindow : public QMainWindow
     QString m_programFolder;
     ProgramState m_state;
     std::string m_decimalSeparator; // the user's, as UTF-8
+    QByteArray m_pasteUtf8;         // the paste box's text handed to the parse
     // The parameter the refresh after a parse charts: the user's last choice.
     int m_chosenParameter = 2;
 
