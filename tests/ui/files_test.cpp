@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -235,16 +236,18 @@ class ScreenshotTest : public WindowFilesTest
         pngPath = bitmapPath.chopped(3) + "png";
     }
 
-    void installConverter(int exitStatus) const
+    // The stand-in records its arguments, then ends with exitStatus, or
+    // never ends when told to hang.
+    void installConverter(int exitStatus, bool hang = false) const
     {
         const QString script = binFolder + "/nconvert";
         const QByteArray text =
             "#!/bin/sh\n"
             "PATH=/usr/bin:/bin\n"
             "out=\"$(dirname \"$0\")/arguments.txt\"\n"
-            "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n"
-            "exit " +
-            QByteArray::number(exitStatus) + "\n";
+            "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n" +
+            QByteArray(hang ? "exec sleep 600\n" : "") + "exit " + QByteArray::number(exitStatus) +
+            "\n";
         ASSERT_TRUE(WriteAll(script, text));
         ASSERT_TRUE(
             QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
@@ -347,6 +350,28 @@ TEST_F(ScreenshotTest, MissingFolderStartsNoConverter)
     EXPECT_TRUE(window->findChildren<QProcess *>().isEmpty());
     EXPECT_FALSE(QFile::exists(binFolder + "/arguments.txt"));
     EXPECT_FALSE(QFile::exists(bitmap));
+}
+
+TEST_F(ScreenshotTest, HangingConverterLeavesTheWindowUsable)
+{
+    installConverter(0, true);
+    const SearchPathGuard path(binFolder + ":" + qEnvironmentVariable("PATH"));
+    // Non-ASCII letters and blanks in the folder reach the converter whole.
+    const QString folder = dir.filePath(QStringLiteral("Aufnahmen für XW-2")) + "/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    openWithImagePath(folder);
+    clickS();
+    const QString bitmap = folder + bitmapPath.section('/', -1);
+    EXPECT_EQ(status(), bitmap.chopped(3) + "png converted and saved");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QFile::exists(binFolder + "/arguments.txt"); }));
+    EXPECT_TRUE(arguments().endsWith("-D\n" + bitmap + "\n"));
+
+    // While it runs, the window goes on parsing and showing.
+    paste(test::NumberedFrames(3));
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Text4"))->text(), "#1 / 3");
+    writeReport();
+    EXPECT_EQ(status(), reportPath() + " has been written");
+    EXPECT_EQ(window->findChildren<QProcess *>().size(), 1);
 }
 
 } // namespace
