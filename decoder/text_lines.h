@@ -33,7 +33,7 @@ template <typename OnLine> void ForEachLine(std::string_view text, OnLine &&onLi
             return;
         }
         start = stop + 1;
-        if (stop == cr && start == lf) {
+        if (stop == cr && start == lf && lf != end) {
             ++start; // CR LF
         }
         if (cr < start) {
