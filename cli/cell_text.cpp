@@ -64,8 +64,10 @@ char *WriteShortDecimal(char *out, double v)
         if (scaled >= WholeNumberLimit) {
             return nullptr; // more than 15 significant digits
         }
-        // Below 2^52 adding one half is exact: this rounds to the nearest.
-        const auto digits = static_cast<std::uint64_t>(scaled + 0.5);
+        // Below 2^52 adding one half rounds to the nearest; a near-half that
+        // rounds the wrong way fails the exactness test below and falls back.
+        const auto digits =
+            static_cast<std::uint64_t>(scaled + 0.5); // NOLINT(bugprone-incorrect-roundings)
         // Both exact, so the quotient is the correctly rounded decimal.
         if (static_cast<double>(digits) / PowersOfTen[places] != a) {
             continue;

@@ -42,7 +42,8 @@ void CsvWriter::writeRecord(std::uint64_t number, const FrameLineText & /*line*/
             m_out.commit(m_numbers.write(room, i, values[i]));
             continue;
         }
-        std::array<char, MaxCellText> cell; // written before read
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): written before read
+        std::array<char, MaxCellText> cell;
         if (const auto end = WriteDisplayText(cell.data(), static_cast<int>(i), values[i])) {
             AppendCsvCell(
                 m_out, std::string_view(cell.data(), static_cast<std::size_t>(*end - cell.data())));
@@ -97,7 +98,8 @@ void JsonLinesWriter::writeRecord(std::uint64_t number, const FrameLineText &lin
             }
             continue;
         }
-        std::array<char, MaxCellText> cell; // written before read
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): written before read
+        std::array<char, MaxCellText> cell;
         if (const auto end = WriteDisplayText(cell.data(), static_cast<int>(i), values[i])) {
             AppendJsonString(
                 m_out, std::string_view(cell.data(), static_cast<std::size_t>(*end - cell.data())));

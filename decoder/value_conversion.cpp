@@ -19,12 +19,12 @@ constexpr DigitTable MakeDigitTable(bool cutLetters)
     for (std::size_t c = 0; c < AsciiSize; ++c) {
         table[c] = NotADigit;
     }
-    for (int d = 0; d < 10; ++d) {
-        table[static_cast<std::size_t>('0' + d)] = static_cast<std::int8_t>(d);
+    for (std::size_t d = 0; d < 10; ++d) {
+        table['0' + d] = static_cast<std::int8_t>(d);
     }
-    for (int d = 0; d < 6; ++d) {
-        table[static_cast<std::size_t>('A' + d)] = static_cast<std::int8_t>(10 + d);
-        table[static_cast<std::size_t>('a' + d)] = static_cast<std::int8_t>(10 + d);
+    for (std::size_t d = 0; d < 6; ++d) {
+        table['A' + d] = static_cast<std::int8_t>(10 + d);
+        table['a' + d] = static_cast<std::int8_t>(10 + d);
     }
     if (cutLetters) {
         constexpr std::string_view Letters = "TRUVIKMN";

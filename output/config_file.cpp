@@ -88,7 +88,7 @@ ConfigSettings ReadConfigFile(const QString &configPath, const ConfigSettings &d
         line = {};
     };
 
-    constexpr qint64 ChunkBytes = 16 * 1024;
+    constexpr qint64 ChunkBytes = qint64{16} * 1024;
     qint64 total = 0;
     bool ended = false;
     while (total < MaxConfigFileBytes) {

@@ -39,7 +39,7 @@ ConfigSettings ApplyConfigLines(ConfigSettings settings, const QStringList &line
 // MaxConfigFileBytes or at the first failing read, keeping what was read.
 ConfigSettings ReadConfigFile(const QString &configPath, const ConfigSettings &defaults);
 
-inline constexpr qsizetype MaxConfigLineBytes = 64 * 1024;
-inline constexpr qint64 MaxConfigFileBytes = 1024 * 1024;
+inline constexpr qsizetype MaxConfigLineBytes = qsizetype{64} * 1024;
+inline constexpr qint64 MaxConfigFileBytes = qint64{1024} * 1024;
 
 } // namespace orvanta
