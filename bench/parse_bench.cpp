@@ -5,9 +5,9 @@
 
 namespace {
 
-void BM_ParseTelemetryText_100Frames(benchmark::State &state)
+// Parses text again and again; every paste here holds 100 frames.
+void ParseRepeatedly(benchmark::State &state, const std::string &text)
 {
-    const std::string text = orvanta::bench::HundredFramePaste();
     orvanta::TelemetryStore store;
     for (auto _ : state) {
         store.ParseTelemetryText(text);
@@ -18,6 +18,11 @@ void BM_ParseTelemetryText_100Frames(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["paste_bytes"] = static_cast<double>(text.size());
+}
+
+void BM_ParseTelemetryText_100Frames(benchmark::State &state)
+{
+    ParseRepeatedly(state, orvanta::bench::HundredFramePaste());
 }
 BENCHMARK(BM_ParseTelemetryText_100Frames)->Repetitions(10)->ReportAggregatesOnly(true);
 
@@ -32,15 +37,7 @@ void BM_ParseTelemetryText_100FramesAnd5MB(benchmark::State &state)
         text += "\r\n";
     }
     std::erase(text, '\r');
-    orvanta::TelemetryStore store;
-    for (auto _ : state) {
-        store.ParseTelemetryText(text);
-        benchmark::DoNotOptimize(store.RecordCount());
-    }
-    if (store.RecordCount() != 100) {
-        state.SkipWithError("the paste did not give 100 frames");
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    ParseRepeatedly(state, text);
 }
 BENCHMARK(BM_ParseTelemetryText_100FramesAnd5MB)
     ->Unit(benchmark::kMillisecond)
