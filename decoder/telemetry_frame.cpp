@@ -239,8 +239,9 @@ std::u32string_view NormalisedLine::field(int start, int length) const
 void DecodeValues(const NormalisedLine &frame, std::array<double, ParameterCount> &values)
 {
     for (std::size_t i = 0; i < Fields.size(); ++i) {
-        const FieldSpec &spec = Fields[i];
-        values[i] = spec.conversion.apply(CutDigitsToValue(frame.field(spec.start, spec.length)));
+        const FieldSpec &field = Fields[i];
+        values[i] =
+            field.conversion.apply(CutDigitsToValue(frame.field(field.start, field.length)));
     }
 }
 
