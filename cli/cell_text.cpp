@@ -13,7 +13,6 @@
 namespace orvanta::cli {
 namespace {
 
-constexpr double FrameMarkValue = -21846; // AAAA as a 16-bit number
 // Whole numbers below this have at most 15 digits: exact in the general text.
 constexpr double WholeNumberLimit = 1e15;
 // From here up, 15-digit numbers are plain and doubles have their full
@@ -207,29 +206,16 @@ char *GeneralNumberCache::write(char *out, std::size_t column, double v)
 
 std::optional<char *> WriteDisplayText(char *out, int index, double v)
 {
-    if (index < 0 || index >= ParameterCount) {
-        return std::nullopt;
+    // Plain numbers are most cells: written directly. Every other text is
+    // the window's own.
+    if (index >= 0 && index < ParameterCount) {
+        const DisplayKind kind = Fields[static_cast<std::size_t>(index)].display;
+        if (kind == DisplayKind::Number || kind == DisplayKind::Satellite) {
+            return WriteGeneralNumber(out, v);
+        }
     }
-    switch (Fields[static_cast<std::size_t>(index)].display) {
-    case DisplayKind::FrameMark:
-        if (v == FrameMarkValue) {
-            return Copy(out, "Telemetry");
-        }
-        return std::nullopt;
-    case DisplayKind::Mode:
-        if (const auto text = ModeText(v)) {
-            return Copy(out, *text);
-        }
-        return std::nullopt;
-    case DisplayKind::OkFail:
-        return Copy(out, v == 0 ? "OK" : "FAIL");
-    case DisplayKind::OnOff:
-        return Copy(out, v == 0 ? "ON" : "OFF");
-    case DisplayKind::TwoDecimals:
-        return Copy(out, TwoDecimalText(v));
-    case DisplayKind::Satellite:
-    case DisplayKind::Number:
-        return WriteGeneralNumber(out, v);
+    if (const auto text = ValueText(index, v)) {
+        return Copy(out, *text);
     }
     return std::nullopt;
 }
