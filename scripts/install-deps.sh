@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make
+  cmake g++ make pkg-config
+  libsndfile1-dev libsoxr-dev libkissfft-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
