@@ -172,6 +172,7 @@ TEST(GermanLocale, ReportUsesTheUsersDecimalSeparator)
 
 TEST_F(WindowFilesTest, ConfigurationAtStart)
 {
+    constexpr char NulInLastLine[] = "IMAGE_PATH=/good/\r\nSCREENSHOT=NO\r\nIMAGE_PATH=/nul\0/\r\n";
     struct Case
     {
         const char *name;
@@ -195,6 +196,8 @@ TEST_F(WindowFilesTest, ConfigurationAtStart)
          "IMAGE_PATH=/first/\r\nIMAGE_PATH=/second/\r\nSCREENSHOT=YES\r\nSCREENSHOT=NO", "/second/",
          false},
         {"LF only", "IMAGE_PATH=/lf/\nSCREENSHOT=NO\n", "/lf/", false},
+        {"a NUL byte spoils its own line only", QByteArray(NulInLastLine, sizeof NulInLastLine - 1),
+         "/good/", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
