@@ -5,6 +5,7 @@
 #include "decoder/field_table.h"
 #include "frame_builder.h"
 #include "main_window.h"
+#include "tests/support/folder_refusing_new_files.h"
 #include "window_files.h"
 
 #include <QAction>
@@ -338,6 +339,34 @@ TEST_F(ScreenshotTest, WithoutConverterTheMessageSaysSoAndTheBitmapStays)
 
     EXPECT_EQ(status(), defaultBitmap + " saved");
     EXPECT_EQ(QImage(defaultBitmap).size(), QSize(760, 726));
+}
+
+TEST_F(ScreenshotTest, FolderRefusingNewFilesGetsReportAndBitmapRewrittenInPlace)
+{
+    const QString bitmap =
+        programFolder + "/orvanta_" + QDate::currentDate().toString("ddMMyyyy") + ".bmp";
+    const QByteArray older(5000, 'x');
+    ASSERT_TRUE(WriteAll(reportPath(), older));
+    ASSERT_TRUE(WriteAll(bitmap, older));
+    const SearchPathGuard path(binFolder); // holds no converter
+    open();
+    paste(SampleFrame);
+    {
+        const test::FolderRefusingNewFiles refusing(
+            test::FolderRefusingNewFiles::Way::PermissionBits, dir.path(), programFolder,
+            {reportPath(), bitmap});
+        ASSERT_TRUE(refusing.available());
+        writeReport();
+        EXPECT_EQ(status(), reportPath() + " has been written");
+        clickS();
+        EXPECT_EQ(status(), bitmap + " saved");
+    }
+    const QStringList lines = reportLines();
+    ASSERT_EQ(lines.size(), 29);
+    EXPECT_EQ(lines.at(3), SampleFrame);
+    EXPECT_EQ(QImage(bitmap, "BMP").size(), QSize(760, 726));
+    EXPECT_EQ(QDir(programFolder).entryList(QDir::Files),
+              QStringList({bitmap.section('/', -1), "orvanta_tlm.txt"}));
 }
 
 TEST_F(ScreenshotTest, MissingFolderStartsNoConverter)
