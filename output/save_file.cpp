@@ -58,7 +58,7 @@ FileResult RewriteInPlace(const QString &path, const ContentWriter &writeContent
 FileResult SaveWholeFile(const QString &path, const ContentWriter &writeContent)
 {
     bool folderRefused = false;
-    const FileResult whole = ReplaceWhole(path, writeContent, folderRefused);
+    FileResult whole = ReplaceWhole(path, writeContent, folderRefused);
     if (whole.ok || !folderRefused || !QFileInfo(path).isFile()) {
         return whole;
     }
