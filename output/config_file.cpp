@@ -40,7 +40,8 @@ struct LineBuffer
 
 ConfigSettings ApplyConfigLine(ConfigSettings settings, const QString &line)
 {
-    if (line.isEmpty() || line.front() == u'#') {
+    // A NUL is no part of any key or path: such a line is stray bytes.
+    if (line.isEmpty() || line.front() == u'#' || line.contains(QChar(u'\0'))) {
         return settings;
     }
     const qsizetype equals = line.indexOf(u'=');
@@ -98,9 +99,6 @@ ConfigSettings ReadConfigFile(const QString &configPath, const ConfigSettings &d
             break;
         }
         total += chunk.size();
-        if (chunk.contains('\0')) {
-            return defaults;
-        }
         QByteArrayView rest = chunk;
         for (qsizetype end = rest.indexOf('\n'); end >= 0; end = rest.indexOf('\n')) {
             line.append(rest.first(end));

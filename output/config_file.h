@@ -8,8 +8,8 @@
 // without "=", otherwise a setting: the key before the first "=", the value
 // after it, both trimmed of blanks (spaces, not tabs) at their ends. Keys and
 // the SCREENSHOT value compare in capitals; the IMAGE_PATH value keeps its
-// case, as folder names on most file systems depend on it. The last
-// occurrence of a key wins.
+// case, as folder names on most file systems depend on it. A line holding a
+// NUL character matches no key. The last occurrence of a key wins.
 
 #include <QString>
 #include <QStringList>
@@ -33,10 +33,10 @@ ConfigSettings ApplyConfigLines(ConfigSettings settings, const QStringList &line
 
 // Reads the file at configPath over defaults. Only a regular file is opened,
 // so a folder, a pipe or a device named conf.ini gives the defaults without
-// waiting. CR LF and a lone LF end a line. A file holding a NUL byte is not
-// text and gives the defaults. Lines longer than MaxConfigLineBytes are passed
-// over (a cut path would name the wrong folder), and reading stops after
-// MaxConfigFileBytes or at the first failing read, keeping what was read.
+// waiting. CR LF and a lone LF end a line. Lines longer than
+// MaxConfigLineBytes are passed over (a cut path would name the wrong folder),
+// and reading stops after MaxConfigFileBytes or at the first failing read,
+// keeping what was read.
 ConfigSettings ReadConfigFile(const QString &configPath, const ConfigSettings &defaults);
 
 inline constexpr qsizetype MaxConfigLineBytes = qsizetype{64} * 1024;

@@ -1,36 +1,11 @@
 #include "output/converter_launcher.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace orvanta {
-namespace {
 
-constexpr int ExitGraceMilliseconds = 5000;
-
-} // namespace
-
-ConverterLauncher::ConverterLauncher(QObject *parent) : QObject(parent) {}
-
-ConverterLauncher::~ConverterLauncher()
-{
-    // A conversion started just before the program ends should still produce
-    // its PNG, but a hanging converter must not hold the program for long.
-    const QDeadlineTimer deadline(ExitGraceMilliseconds);
-    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
-        process->disconnect(this);
-        if (process->state() != QProcess::NotRunning) {
-            process->waitForFinished(static_cast<int>(deadline.remainingTime()));
-        }
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-}
-
-QStringList ConverterLauncher::arguments(const QString &bitmapPath)
+QStringList ConverterArguments(const QString &bitmapPath)
 {
     return {QStringLiteral("-out"),
             QStringLiteral("png"),
@@ -45,50 +20,27 @@ QStringList ConverterLauncher::arguments(const QString &bitmapPath)
             bitmapPath};
 }
 
-bool ConverterLauncher::start(const QString &bitmapPath)
+QString FindConverter(const QString &programFolder)
 {
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(ConverterProgram));
+    const QString name = QString::fromLatin1(ConverterProgram);
+    const QString beside = QStandardPaths::findExecutable(name, {programFolder});
+    return beside.isEmpty() ? QStandardPaths::findExecutable(name) : beside;
+}
+
+bool StartConverter(const QString &programFolder, const QString &bitmapPath)
+{
+    const QString program = FindConverter(programFolder);
     if (program.isEmpty()) {
         return false;
     }
-
-    auto *process = new QProcess(this);
-    process->setProgram(program);
-    process->setArguments(arguments(bitmapPath));
-    // Nobody reads the converter's output; unread pipes could stall it.
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-
-    connect(process, &QProcess::finished, this,
-            [this, process, bitmapPath](int exitCode, QProcess::ExitStatus status) {
-                if (status == QProcess::NormalExit && exitCode == 0) {
-                    emit conversionSucceeded(bitmapPath);
-                } else {
-                    emit conversionFailed(bitmapPath);
-                }
-                process->deleteLater();
-            });
-    connect(process, &QProcess::errorOccurred, this,
-            [this, process, bitmapPath](QProcess::ProcessError error) {
-                // Other errors are followed by finished; a failed start is not.
-                if (error == QProcess::FailedToStart) {
-                    emit conversionFailed(bitmapPath);
-                    process->deleteLater();
-                }
-            });
-    process->start(QIODevice::NotOpen);
-    return true;
-}
-
-int ConverterLauncher::runningCount() const
-{
-    int running = 0;
-    for (const QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
-        if (process->state() != QProcess::NotRunning) {
-            ++running;
-        }
-    }
-    return running;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(ConverterArguments(bitmapPath));
+    // Nobody reads the converter's output or feeds its input.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
 }
 
 } // namespace orvanta

@@ -1,10 +1,9 @@
 #pragma once
 
-// Starts the image converter "nconvert" on a saved bitmap and watches it
-// without waiting: the program goes on while it runs, several may run at
-// once, and each process object is deleted when its converter has ended.
+// Starts the image converter "nconvert" on a saved bitmap as a process of its
+// own: the program neither waits for it nor watches it, so several may run at
+// once and one started just before the program ends still finishes its PNG.
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -12,30 +11,15 @@ namespace orvanta {
 
 inline constexpr char ConverterProgram[] = "nconvert";
 
-class ConverterLauncher : public QObject
-{
-    Q_OBJECT
+// The converter's arguments: the options, then the bitmap path as one argument.
+QStringList ConverterArguments(const QString &bitmapPath);
 
-  public:
-    explicit ConverterLauncher(QObject *parent = nullptr);
-    // Gives converters still running a short grace to finish, then ends them.
-    ~ConverterLauncher() override;
+// The converter as the system's search for programs finds it: in the
+// program's folder first, then on the search path. Empty when there is none.
+QString FindConverter(const QString &programFolder);
 
-    // The converter's arguments: the options, then the bitmap path as one argument.
-    static QStringList arguments(const QString &bitmapPath);
-
-    // Starts the converter found on the search path, without a shell. False
-    // when there is none to start; the outcome of a started one arrives later
-    // as conversionSucceeded or conversionFailed.
-    bool start(const QString &bitmapPath);
-
-    // Converters started and not yet ended.
-    int runningCount() const;
-
-  signals:
-    void conversionSucceeded(const QString &bitmapPath);
-    // A non-zero exit status, a crash, or a converter that could not be run.
-    void conversionFailed(const QString &bitmapPath);
-};
+// Starts the converter found, detached and without a shell. False when there
+// is none or it could not be started; what it does once running is its own.
+bool StartConverter(const QString &programFolder, const QString &bitmapPath);
 
 } // namespace orvanta

@@ -1,13 +1,20 @@
 #include "output/save_file.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace orvanta {
+namespace {
 
-FileResult SaveWholeFile(const QString &path, const ContentWriter &writeContent)
+// Writes the content into a temporary file that replaces the old one once
+// complete. folderRefused tells that the folder took no temporary file or
+// would not let it replace the old one, as opposed to a failing write.
+FileResult ReplaceWhole(const QString &path, const ContentWriter &writeContent, bool &folderRefused)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
+        folderRefused = true;
         return FileResult::failure(file.errorString());
     }
     QString reason = writeContent(file);
@@ -21,9 +28,41 @@ FileResult SaveWholeFile(const QString &path, const ContentWriter &writeContent)
         return FileResult::failure(reason);
     }
     if (!file.commit()) {
+        folderRefused = true;
         return FileResult::failure(file.errorString());
     }
     return FileResult::success();
+}
+
+// Empties the existing file and writes the content into it. A failure part-way
+// leaves a cut file, so this is only for a folder that allows nothing else.
+FileResult RewriteInPlace(const QString &path, const ContentWriter &writeContent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly)) {
+        return FileResult::failure(file.errorString());
+    }
+    QString reason = writeContent(file);
+    if (reason.isEmpty() && !file.flush()) {
+        reason = file.errorString();
+    }
+    file.close();
+    if (reason.isEmpty() && file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+    }
+    return reason.isEmpty() ? FileResult::success() : FileResult::failure(reason);
+}
+
+} // namespace
+
+FileResult SaveWholeFile(const QString &path, const ContentWriter &writeContent)
+{
+    bool folderRefused = false;
+    FileResult whole = ReplaceWhole(path, writeContent, folderRefused);
+    if (whole.ok || !folderRefused || !QFileInfo(path).isFile()) {
+        return whole;
+    }
+    return RewriteInPlace(path, writeContent);
 }
 
 } // namespace orvanta

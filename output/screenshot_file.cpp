@@ -54,9 +54,4 @@ QString ConvertedStatusText(const QString &bitmapPath)
     return Shown(PngPath(bitmapPath)) + QStringLiteral(" converted and saved");
 }
 
-QString ConversionFailedStatusText(const QString &bitmapPath)
-{
-    return Shown(PngPath(bitmapPath)) + QStringLiteral(" could not be converted");
-}
-
 } // namespace orvanta

@@ -1,7 +1,7 @@
 #pragma once
 
 // The screenshot bitmap: its name, its writing, and the status texts of the
-// export and of the conversion to PNG.
+// export and of the start of its conversion to PNG.
 
 #include "output/file_result.h"
 
@@ -28,8 +28,5 @@ QString BitmapStatusText(const QString &bitmapPath, const FileResult &result);
 
 // "<png path> converted and saved": the converter has been started.
 QString ConvertedStatusText(const QString &bitmapPath);
-
-// "<png path> could not be converted": the converter failed or crashed.
-QString ConversionFailedStatusText(const QString &bitmapPath);
 
 } // namespace orvanta

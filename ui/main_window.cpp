@@ -4,8 +4,6 @@
 #include "capture_surface.h"
 #include "decoder/display_text.h"
 #include "decoder/number_text.h"
-#include "output/converter_launcher.h"
-#include "output/screenshot_file.h"
 #include "parameter_grid.h"
 #include "paste_box.h"
 #include "record_selector.h"
@@ -50,7 +48,6 @@ MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
 {
     buildControls();
     buildMenus();
-    m_converter = new ConverterLauncher(this);
     m_selector =
         new RecordSelector(SelectorMinimum, InitialMaximum, SelectorMinimum, m_hscroll1, this);
 
@@ -66,10 +63,6 @@ MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
     connect(this, &MainWindow::screenshotRequested, this, &MainWindow::SaveScreenshot);
     connect(this, &MainWindow::writeTextfileRequested, this, &MainWindow::WriteTextReport);
     connect(this, &MainWindow::infoRequested, this, &MainWindow::ShowInfo);
-    connect(m_converter, &ConverterLauncher::conversionFailed, this,
-            [this](const QString &bitmapPath) {
-                m_label2->setText(ConversionFailedStatusText(bitmapPath));
-            });
     // Exit ends the program at once, the about window included.
     connect(m_mnuFileExit, &QAction::triggered, this, [] {
         QApplication::closeAllWindows();

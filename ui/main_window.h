@@ -18,7 +18,6 @@ class QScrollBar;
 namespace orvanta {
 
 class AboutWindow;
-class ConverterLauncher;
 class ParameterGrid;
 class PasteBox;
 class RecordSelector;
@@ -111,7 +110,6 @@ class MainWindow : public QMainWindow
     QAction *m_mnuFileExit = nullptr;
     QAction *m_mnuWriteTextfile = nullptr;
     QAction *m_mnuInfo = nullptr;
-    ConverterLauncher *m_converter = nullptr;
     QPointer<AboutWindow> m_info;
 };
 

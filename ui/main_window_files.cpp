@@ -63,7 +63,7 @@ void MainWindow::SaveScreenshot()
     if (!saved.ok) {
         return;
     }
-    if (!m_converter->start(path)) {
+    if (!StartConverter(m_programFolder, path)) {
         reportConverterMissing();
         return;
     }
@@ -73,7 +73,7 @@ void MainWindow::SaveScreenshot()
 void MainWindow::reportConverterMissing()
 {
     // Window-modal but not blocking: the handler has nothing left to do once
-    // the box is up, and the converters already running keep being watched.
+    // the box is up.
     auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Error"),
                                 QStringLiteral("nconvert.exe not found"), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ConverterMissing"));

@@ -4,6 +4,7 @@
 #include "app_icon.h"
 #include "caption_frame.h"
 #include "capture_surface.h"
+#include "decoder/telemetry_store.h"
 #include "main_window.h"
 #include "parameter_grid.h"
 #include "paste_box.h"
@@ -12,6 +13,7 @@
 #include "window_style.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -55,6 +57,22 @@ QLineEdit *MakeLineBox(const char *name, const QRect &rect, QWidget *parent)
     box->setFont(SansFont());
     box->setGeometry(rect);
     return box;
+}
+
+// The substituted sans-serif face is wider than the designed one. The box
+// keeps its designed width and takes the largest size, up to its designed
+// one, at which the widest text it can hold shows whole.
+void FitFontToText(QLineEdit *box, const QString &widest)
+{
+    constexpr int LineEditInnerMargin = 2; // QLineEdit's own space beside its text
+    constexpr qreal PointStep = 0.25;
+    const int room =
+        box->contentsRect().marginsRemoved(box->textMargins()).width() - 2 * LineEditInnerMargin;
+    QFont font = box->font();
+    while (font.pointSizeF() > PointStep && QFontMetrics(font).horizontalAdvance(widest) > room) {
+        font.setPointSizeF(font.pointSizeF() - PointStep);
+    }
+    box->setFont(font);
 }
 
 } // namespace
@@ -111,6 +129,7 @@ void MainWindow::buildControls()
 
     m_text4 = MakeLineBox("Text4", TwipsRect(9360, 10440, 735, 285), m_client);
     m_text4->setFrame(false);
+    FitFontToText(m_text4, QStringLiteral("#%1 / %1").arg(TelemetryStore::Capacity));
     SetControlColours(m_text4, ControlTextColour, WindowBackground);
 
     m_hscroll1 = new QScrollBar(Qt::Horizontal, m_client);

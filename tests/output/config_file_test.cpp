@@ -16,6 +16,12 @@ ConfigSettings Settings(const QString &imagePath, std::optional<bool> visible = 
     return {imagePath, visible};
 }
 
+// The bytes of a literal, NULs included.
+template <std::size_t N> QByteArray Bytes(const char (&text)[N])
+{
+    return {text, N - 1};
+}
+
 TEST(ApplyConfigLines, ClassifiesLinesAndReadsTheTwoKeys)
 {
     struct Case
@@ -103,8 +109,9 @@ TEST_F(ConfigFile, ReadsTheFileOverTheDefaults)
          Settings("/srv/x/", true)},
         {"a CR before LF is not part of the value", "SCREENSHOT=YES\r\n",
          Settings("/opt/orvanta/", true)},
-        {"binary content gives the defaults", QByteArray("IMAGE_PATH=/x/\n\0\x01\xff\n", 19),
-         Defaults},
+        {"a line holding a NUL matches no key; the others count",
+         Bytes("IMAGE_PATH=/x/\n\0\x01\xff\nSCREENSHOT=NO\nIMAGE_PATH=/cut\0/\nSCREENSHOT\0=YES\n"),
+         Settings("/x/", false)},
         {"a line too long to be a setting is passed over",
          "IMAGE_PATH=/kept/\nIMAGE_PATH=/" + QByteArray(MaxConfigLineBytes, 'a') +
              "/\nSCREENSHOT=NO\n",

@@ -1,43 +1,53 @@
 #include "output/converter_launcher.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace orvanta {
 namespace {
 
-// Runs each test with a PATH of its own: a folder holding a stand-in
-// nconvert, or nothing at all.
+// The stand-ins end at once; the limit only guards a hang.
+constexpr int ConverterLimitMs = 20000;
+
+// Runs each test with a PATH of its own and two folders that may hold a
+// stand-in nconvert: the program's folder and one on the search path.
 class ConverterLauncherTest : public testing::Test
 {
   protected:
-    QTemporaryDir dir;
-    QByteArray savedPath = qgetenv("PATH");
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(programFolder));
+        ASSERT_TRUE(QDir().mkpath(pathFolder));
+        qputenv("PATH", QFile::encodeName(pathFolder));
+    }
 
     void TearDown() override { qputenv("PATH", savedPath); }
 
-    QString argumentsFile() const { return dir.filePath("arguments.txt"); }
-
-    // A stand-in converter that writes each argument on a line of its own,
-    // then runs ending (by default a successful exit).
-    void installStandIn(const QByteArray &ending = "exit 0")
+    // A stand-in converter that writes each argument on a line of its own
+    // into arguments.txt beside itself, then runs ending.
+    static void installStandIn(const QString &folder, const QByteArray &ending = "exit 0")
     {
-        const QString bin = dir.filePath("bin");
-        ASSERT_TRUE(QDir().mkpath(bin));
-        QFile script(bin + "/nconvert");
+        QFile script(folder + "/nconvert");
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                     argumentsFile().toUtf8() + "'\n" + ending + "\n");
+        script.write("#!/bin/sh\nPATH=/usr/bin:/bin\nout=\"$(dirname \"$0\")/arguments\"\n"
+                     "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out.txt\"\n" +
+                     ending + "\n");
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
-        qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
     }
 
-    QStringList recordedArguments() const
+    // The arguments the stand-in in folder received, once it has written them.
+    static QStringList recordedArguments(const QString &folder)
     {
-        QFile file(argumentsFile());
+        const QString path = folder + "/arguments.txt";
+        if (!QTest::qWaitFor([&path] { return QFile::exists(path); }, ConverterLimitMs)) {
+            return {};
+        }
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             return {};
         }
@@ -45,67 +55,70 @@ class ConverterLauncherTest : public testing::Test
         lines.removeLast();
         return lines;
     }
+
+    QTemporaryDir dir;
+    QString programFolder = dir.filePath("program folder");
+    QString pathFolder = dir.filePath("bin");
+    QByteArray savedPath = qgetenv("PATH");
 };
 
 TEST_F(ConverterLauncherTest, PassesTheOptionsAndThePathWithBlanksAsOneArgument)
 {
-    installStandIn();
-    ConverterLauncher launcher;
-    QSignalSpy succeeded(&launcher, &ConverterLauncher::conversionSucceeded);
-    QSignalSpy failed(&launcher, &ConverterLauncher::conversionFailed);
+    installStandIn(pathFolder);
     const QString bitmap = dir.filePath("my shots/orvanta_04102015.bmp");
 
-    ASSERT_TRUE(launcher.start(bitmap));
-    ASSERT_TRUE(succeeded.wait(10000));
-    EXPECT_EQ(succeeded.takeFirst().at(0).toString(), bitmap);
-    EXPECT_TRUE(failed.isEmpty());
-    EXPECT_EQ(recordedArguments(), (QStringList{"-out", "png", "-transpcolor", "240", "240", "240",
-                                                "-colors", "256", "-quiet", "-D", bitmap}));
+    ASSERT_TRUE(StartConverter(programFolder, bitmap));
+    EXPECT_EQ(recordedArguments(pathFolder),
+              (QStringList{"-out", "png", "-transpcolor", "240", "240", "240", "-colors", "256",
+                           "-quiet", "-D", bitmap}));
 }
 
-TEST_F(ConverterLauncherTest, ReportsAFailingOrCrashingConverterAndLeavesNoProcessBehind)
+TEST_F(ConverterLauncherTest, LooksBesideTheProgramFirstThenOnTheSearchPath)
 {
     struct Case
     {
         const char *name;
-        QByteArray ending;
+        bool besideProgram;
+        bool onSearchPath;
+        QString expected;
     };
     const Case cases[] = {
-        {"non-zero exit status", "exit 1"},
-        {"crash", "kill -SEGV $$"},
+        {"beside the program only", true, false, programFolder + "/nconvert"},
+        {"both: the one beside the program", true, true, programFolder + "/nconvert"},
+        {"on the search path only", false, true, pathFolder + "/nconvert"},
+        {"nowhere", false, false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        installStandIn(c.ending);
-        ConverterLauncher launcher;
-        QSignalSpy failed(&launcher, &ConverterLauncher::conversionFailed);
-        QSignalSpy succeeded(&launcher, &ConverterLauncher::conversionSucceeded);
-
-        // Two at once, as two quick clicks start them.
-        ASSERT_TRUE(launcher.start("/tmp/a.bmp"));
-        ASSERT_TRUE(launcher.start("/tmp/b.bmp"));
-        while (failed.size() < 2) {
-            ASSERT_TRUE(failed.wait(10000));
+        QFile::remove(programFolder + "/nconvert");
+        QFile::remove(pathFolder + "/nconvert");
+        if (c.besideProgram) {
+            installStandIn(programFolder);
         }
-        QStringList paths{failed.at(0).at(0).toString(), failed.at(1).at(0).toString()};
-        paths.sort();
-        EXPECT_EQ(paths, (QStringList{"/tmp/a.bmp", "/tmp/b.bmp"}));
-        EXPECT_TRUE(succeeded.isEmpty());
-
-        EXPECT_EQ(launcher.runningCount(), 0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(launcher.findChildren<QObject *>().isEmpty());
+        if (c.onSearchPath) {
+            installStandIn(pathFolder);
+        }
+        EXPECT_EQ(FindConverter(programFolder), c.expected);
     }
+
+    installStandIn(programFolder);
+    installStandIn(pathFolder);
+    ASSERT_TRUE(StartConverter(programFolder, "/tmp/a.bmp"));
+    EXPECT_EQ(recordedArguments(programFolder).value(10), "/tmp/a.bmp");
+    EXPECT_FALSE(QFile::exists(pathFolder + "/arguments.txt"));
 }
 
-TEST_F(ConverterLauncherTest, NoConverterOnThePathCannotStart)
+TEST_F(ConverterLauncherTest, NoneOrOneThatCannotRunIsAFailedStart)
 {
-    qputenv("PATH", dir.path().toUtf8());
-    ConverterLauncher launcher;
-    QSignalSpy failed(&launcher, &ConverterLauncher::conversionFailed);
-    EXPECT_FALSE(launcher.start("/tmp/a.bmp"));
-    EXPECT_EQ(launcher.runningCount(), 0);
-    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_FALSE(StartConverter(programFolder, "/tmp/a.bmp"));
+
+    // Found and executable, but its interpreter does not exist.
+    QFile script(programFolder + "/nconvert");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/nonexistent/interpreter\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    EXPECT_FALSE(StartConverter(programFolder, "/tmp/a.bmp"));
 }
 
 } // namespace

@@ -48,7 +48,6 @@ TEST(ScreenshotStatusTexts, NameTheFileAndTheOutcome)
     EXPECT_EQ(BitmapStatusText(bitmap, FileResult::failure("No such file or directory")),
               shownBitmap + " could not be saved: No such file or directory");
     EXPECT_EQ(ConvertedStatusText(bitmap), shownPng + " converted and saved");
-    EXPECT_EQ(ConversionFailedStatusText(bitmap), shownPng + " could not be converted");
 }
 
 class SaveBitmapTest : public testing::Test

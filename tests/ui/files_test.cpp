@@ -5,6 +5,7 @@
 #include "decoder/field_table.h"
 #include "frame_builder.h"
 #include "main_window.h"
+#include "tests/support/folder_refusing_new_files.h"
 #include "window_files.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -172,6 +172,7 @@ TEST(GermanLocale, ReportUsesTheUsersDecimalSeparator)
 
 TEST_F(WindowFilesTest, ConfigurationAtStart)
 {
+    constexpr char NulInLastLine[] = "IMAGE_PATH=/good/\r\nSCREENSHOT=NO\r\nIMAGE_PATH=/nul\0/\r\n";
     struct Case
     {
         const char *name;
@@ -195,6 +196,8 @@ TEST_F(WindowFilesTest, ConfigurationAtStart)
          "IMAGE_PATH=/first/\r\nIMAGE_PATH=/second/\r\nSCREENSHOT=YES\r\nSCREENSHOT=NO", "/second/",
          false},
         {"LF only", "IMAGE_PATH=/lf/\nSCREENSHOT=NO\n", "/lf/", false},
+        {"a NUL byte spoils its own line only", QByteArray(NulInLastLine, sizeof NulInLastLine - 1),
+         "/good/", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,9 +221,12 @@ TEST_F(WindowFilesTest, ConfigurationAtStart)
     EXPECT_TRUE(window->screenshotButton()->isVisible());
 }
 
-// The screenshot button with a stand-in converter of the tests' own first on
-// the search path. The stand-in writes its arguments, one a line, beside
-// itself and ends with the given status.
+// The screenshot button with a stand-in converter of the tests' own, first on
+// the search path or beside the program. The stand-in writes its arguments,
+// one a line, beside itself; when told to, it then waits until the test
+// writes "go" beside it (a minute at most, so that none outlives a failed
+// test for long); it writes "done" and ends with the given status. The
+// program keeps no handle to it, so the tests watch these files.
 class ScreenshotTest : public WindowFilesTest
 {
   protected:
@@ -236,21 +242,43 @@ class ScreenshotTest : public WindowFilesTest
         pngPath = bitmapPath.chopped(3) + "png";
     }
 
-    // The stand-in records its arguments, then ends with exitStatus, or
-    // never ends when told to hang.
-    void installConverter(int exitStatus, bool hang = false) const
+    enum class Waits
     {
-        const QString script = binFolder + "/nconvert";
+        No,
+        ForGo
+    };
+
+    void installConverter(const QString &folder, int exitStatus, Waits waits = Waits::No) const
+    {
+        const QString script = folder + "/nconvert";
         const QByteArray text =
             "#!/bin/sh\n"
             "PATH=/usr/bin:/bin\n"
-            "out=\"$(dirname \"$0\")/arguments.txt\"\n"
-            "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n" +
-            QByteArray(hang ? "exec sleep 600\n" : "") + "exit " + QByteArray::number(exitStatus) +
-            "\n";
+            "here=\"$(dirname \"$0\")\"\n"
+            "printf '%s\\n' \"$@\" > \"$here/arguments.part\"\n"
+            "mv \"$here/arguments.part\" \"$here/arguments.txt\"\n" +
+            QByteArray(waits == Waits::ForGo
+                           ? "n=0\n"
+                             "while [ ! -e \"$here/go\" ] && [ $n -lt 1200 ]; do\n"
+                             "  sleep 0.05; n=$((n + 1))\n"
+                             "done\n"
+                           : "") +
+            "touch \"$here/done\"\nexit " + QByteArray::number(exitStatus) + "\n";
         ASSERT_TRUE(WriteAll(script, text));
         ASSERT_TRUE(
             QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
+    }
+
+    void TearDown() override
+    {
+        // Converters still waiting are let go and end before their folder goes.
+        for (const QString &folder : {binFolder, programFolder}) {
+            if (QFile::exists(folder + "/arguments.txt")) {
+                WriteAll(folder + "/go", {});
+                EXPECT_TRUE(converterEnded(folder));
+            }
+        }
+        WindowFilesTest::TearDown();
     }
 
     void openWithImagePath(const QString &imagePath)
@@ -261,16 +289,21 @@ class ScreenshotTest : public WindowFilesTest
 
     void clickS() const { QTest::mouseClick(window->screenshotButton(), Qt::LeftButton); }
 
-    // Waits until every converter started has ended and been reported.
-    bool convertersEnded() const
+    static bool converterStarted(const QString &folder)
     {
-        return QTest::qWaitFor([this] { return window->findChildren<QProcess *>().isEmpty(); },
+        return QTest::qWaitFor([&folder] { return QFile::exists(folder + "/arguments.txt"); },
                                ConverterLimitMs);
     }
 
-    QString arguments() const
+    static bool converterEnded(const QString &folder)
     {
-        return QString::fromLocal8Bit(ReadAll(binFolder + "/arguments.txt"));
+        return QTest::qWaitFor([&folder] { return QFile::exists(folder + "/done"); },
+                               ConverterLimitMs);
+    }
+
+    static QString arguments(const QString &folder)
+    {
+        return QString::fromLocal8Bit(ReadAll(folder + "/arguments.txt"));
     }
 
     QString binFolder;
@@ -281,7 +314,7 @@ class ScreenshotTest : public WindowFilesTest
 
 TEST_F(ScreenshotTest, StandInConverterGetsTheBitmapAsOneArgument)
 {
-    installConverter(0);
+    installConverter(binFolder, 0);
     const SearchPathGuard path(binFolder + ":" + qEnvironmentVariable("PATH"));
     openWithImagePath(shotFolder);
     clickS();
@@ -293,21 +326,40 @@ TEST_F(ScreenshotTest, StandInConverterGetsTheBitmapAsOneArgument)
     EXPECT_EQ(window->captureSurface()->image().size(), bitmap.size());
     EXPECT_FALSE(window->captureSurface()->isVisible());
 
-    ASSERT_TRUE(convertersEnded());
-    EXPECT_EQ(arguments(), "-out\npng\n-transpcolor\n240\n240\n240\n-colors\n256\n-quiet\n-D\n" +
-                               bitmapPath + "\n");
+    ASSERT_TRUE(converterEnded(binFolder));
+    EXPECT_EQ(arguments(binFolder),
+              "-out\npng\n-transpcolor\n240\n240\n240\n-colors\n256\n-quiet\n-D\n" + bitmapPath +
+                  "\n");
     EXPECT_EQ(status(), pngPath + " converted and saved");
 }
 
-TEST_F(ScreenshotTest, FailingConverterIsReported)
+TEST_F(ScreenshotTest, ConverterBesideTheProgramComesFirst)
 {
-    installConverter(3);
-    const SearchPathGuard path(binFolder + ":" + qEnvironmentVariable("PATH"));
+    installConverter(programFolder, 0);
+    installConverter(binFolder, 0);
+    const SearchPathGuard path(binFolder);
     openWithImagePath(shotFolder);
     clickS();
-    ASSERT_TRUE(convertersEnded());
-    EXPECT_EQ(status(), pngPath + " could not be converted");
-    EXPECT_TRUE(QFile::exists(bitmapPath));
+    EXPECT_EQ(status(), pngPath + " converted and saved");
+    ASSERT_TRUE(converterEnded(programFolder));
+    EXPECT_TRUE(arguments(programFolder).endsWith("-D\n" + bitmapPath + "\n"));
+    EXPECT_FALSE(QFile::exists(binFolder + "/arguments.txt"));
+}
+
+// Exit ends the program without waiting for the converter, which goes on to
+// finish its conversion after the window has gone.
+TEST_F(ScreenshotTest, ExitLetsARunningConversionFinish)
+{
+    installConverter(binFolder, 0, Waits::ForGo);
+    const SearchPathGuard path(binFolder);
+    openWithImagePath(shotFolder);
+    clickS();
+    ASSERT_TRUE(converterStarted(binFolder));
+
+    window->exitAction()->trigger();
+    window.reset(); // as the program does once its event loop has ended
+    ASSERT_TRUE(WriteAll(binFolder + "/go", {}));
+    EXPECT_TRUE(converterEnded(binFolder));
 }
 
 TEST_F(ScreenshotTest, WithoutConverterTheMessageSaysSoAndTheBitmapStays)
@@ -337,9 +389,37 @@ TEST_F(ScreenshotTest, WithoutConverterTheMessageSaysSoAndTheBitmapStays)
     EXPECT_EQ(QImage(defaultBitmap).size(), QSize(760, 726));
 }
 
+TEST_F(ScreenshotTest, FolderRefusingNewFilesGetsReportAndBitmapRewrittenInPlace)
+{
+    const QString bitmap =
+        programFolder + "/orvanta_" + QDate::currentDate().toString("ddMMyyyy") + ".bmp";
+    const QByteArray older(5000, 'x');
+    ASSERT_TRUE(WriteAll(reportPath(), older));
+    ASSERT_TRUE(WriteAll(bitmap, older));
+    const SearchPathGuard path(binFolder); // holds no converter
+    open();
+    paste(SampleFrame);
+    {
+        const test::FolderRefusingNewFiles refusing(
+            test::FolderRefusingNewFiles::Way::PermissionBits, dir.path(), programFolder,
+            {reportPath(), bitmap});
+        ASSERT_TRUE(refusing.available());
+        writeReport();
+        EXPECT_EQ(status(), reportPath() + " has been written");
+        clickS();
+        EXPECT_EQ(status(), bitmap + " saved");
+    }
+    const QStringList lines = reportLines();
+    ASSERT_EQ(lines.size(), 29);
+    EXPECT_EQ(lines.at(3), SampleFrame);
+    EXPECT_EQ(QImage(bitmap, "BMP").size(), QSize(760, 726));
+    EXPECT_EQ(QDir(programFolder).entryList(QDir::Files),
+              QStringList({bitmap.section('/', -1), "orvanta_tlm.txt"}));
+}
+
 TEST_F(ScreenshotTest, MissingFolderStartsNoConverter)
 {
-    installConverter(0);
+    installConverter(binFolder, 0);
     const SearchPathGuard path(binFolder + ":" + qEnvironmentVariable("PATH"));
     const QString missing = dir.filePath(QStringLiteral("missing")) + "/";
     openWithImagePath(missing);
@@ -347,14 +427,13 @@ TEST_F(ScreenshotTest, MissingFolderStartsNoConverter)
 
     const QString bitmap = missing + bitmapPath.section('/', -1);
     EXPECT_TRUE(status().startsWith(bitmap + " could not be saved: ")) << status().toStdString();
-    EXPECT_TRUE(window->findChildren<QProcess *>().isEmpty());
     EXPECT_FALSE(QFile::exists(binFolder + "/arguments.txt"));
     EXPECT_FALSE(QFile::exists(bitmap));
 }
 
 TEST_F(ScreenshotTest, HangingConverterLeavesTheWindowUsable)
 {
-    installConverter(0, true);
+    installConverter(binFolder, 0, Waits::ForGo);
     const SearchPathGuard path(binFolder + ":" + qEnvironmentVariable("PATH"));
     // Non-ASCII letters and blanks in the folder reach the converter whole.
     const QString folder = dir.filePath(QStringLiteral("Aufnahmen für XW-2")) + "/";
@@ -363,15 +442,15 @@ TEST_F(ScreenshotTest, HangingConverterLeavesTheWindowUsable)
     clickS();
     const QString bitmap = folder + bitmapPath.section('/', -1);
     EXPECT_EQ(status(), bitmap.chopped(3) + "png converted and saved");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QFile::exists(binFolder + "/arguments.txt"); }));
-    EXPECT_TRUE(arguments().endsWith("-D\n" + bitmap + "\n"));
+    ASSERT_TRUE(converterStarted(binFolder));
+    EXPECT_TRUE(arguments(binFolder).endsWith("-D\n" + bitmap + "\n"));
 
     // While it runs, the window goes on parsing and showing.
     paste(test::NumberedFrames(3));
     EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Text4"))->text(), "#1 / 3");
     writeReport();
     EXPECT_EQ(status(), reportPath() + " has been written");
-    EXPECT_EQ(window->findChildren<QProcess *>().size(), 1);
+    EXPECT_FALSE(QFile::exists(binFolder + "/done")) << "the converter still runs";
 }
 
 } // namespace

@@ -34,7 +34,8 @@ inline QString MakeFrame(const std::vector<FieldText> &fields)
 inline QString NumberedFrame(int number)
 {
     char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", number);
+    // The field holds two digits: the number's low byte.
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(number) & 0xFFU);
     return MakeFrame({{0, "AAAA"}, {2, hex}, {44, "6"}});
 }
 

@@ -1,4 +1,5 @@
 #include "decoder/field_table.h"
+#include "decoder/telemetry_store.h"
 #include "frame_builder.h"
 #include "main_window.h"
 #include "telemetry_chart.h"
@@ -343,6 +344,21 @@ TEST_F(MainWindowTest, SelectorShowsTheRecordItNames)
     QTest::keyClick(hscroll1(), Qt::Key_End);
     EXPECT_EQ(text4()->text(), "#12 / 12");
     EXPECT_EQ(chartSpy.count(), 0);
+}
+
+TEST_F(MainWindowTest, PositionTextOfAFullStoreIsWhole)
+{
+    paste(NumberedFrames(TelemetryStore::Capacity));
+    QTest::keyClick(hscroll1(), Qt::Key_End);
+    ASSERT_EQ(text4()->text(), "#100 / 100");
+
+    // A line edit keeps this many pixels on each side of its text, inside its
+    // contents; a text wider than what is left scrolls and loses its "#".
+    constexpr int LineEditInnerMargin = 2;
+    const QRect contents = text4()->contentsRect().marginsRemoved(text4()->textMargins());
+    EXPECT_LE(text4()->fontMetrics().horizontalAdvance(text4()->text()),
+              contents.width() - 2 * LineEditInnerMargin);
+    EXPECT_EQ(text4()->width(), 49);
 }
 
 TEST_F(MainWindowTest, ShorterParseMovesTheSelectorBeforeTheChart)
