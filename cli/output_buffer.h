@@ -5,6 +5,7 @@
 // program and a string for the tests.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -42,6 +43,15 @@ class StringSink final : public OutputSink
     std::string text;
 };
 
+// When the buffer hands its bytes on: when full (a file, decoded at full
+// speed), or also at the end of every record (rows from a pipe or a terminal
+// are wanted as they arrive).
+enum class Flushing : std::uint8_t
+{
+    WhenFull,
+    EachRecord
+};
+
 class OutputBuffer
 {
   public:
@@ -69,6 +79,15 @@ class OutputBuffer
     }
     void appendRepeated(char c, std::size_t count);
 
+    void setFlushing(Flushing flushing) { m_flushing = flushing; }
+    // A row or a message is complete.
+    void endRecord()
+    {
+        if (m_flushing == Flushing::EachRecord) {
+            flush();
+        }
+    }
+
     // Direct writing: at least `size` (at most MaxRoom) free bytes at room(),
     // then commit(end) with the end of what was written.
     char *room(std::size_t size)
@@ -93,6 +112,7 @@ class OutputBuffer
     std::vector<char> m_data;
     std::size_t m_size = 0;
     int m_error = 0;
+    Flushing m_flushing = Flushing::WhenFull;
 };
 
 } // namespace orvanta::cli

@@ -1,40 +1,24 @@
-// Any input through orvanta-decode, with options taken from the first byte:
-// never crash, and the output is always well-formed CSV (49 cells a row) or
-// JSON Lines (one valid JSON object a line) in valid UTF-8.
-#include "cli/decode_command.h"
+// Any input through the batch decoder's streaming path, with the options
+// taken from the first byte (bit 0 JSON Lines, bit 1 --display, bit 2
+// --skipped) and the size of the chunks the input is fed in from the rest of
+// it (0: one chunk): never crash, and the output is always well-formed CSV
+// (49 cells a row) or JSON Lines (one valid JSON object a line) in valid
+// UTF-8.
+#include "cli/batch_decoder.h"
+#include "cli/options.h"
+#include "cli/output_buffer.h"
 #include "decoder/utf8.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-int MemoryFile(std::string_view content)
-{
-    const int fd = memfd_create("fuzz", 0);
-    if (fd < 0 ||
-        write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
-        std::abort();
-    }
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
-std::string ReadAll(int fd)
-{
-    lseek(fd, 0, SEEK_SET);
-    std::string text;
-    char buf[65536];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) {
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    return text;
-}
 
 void Check(bool ok)
 {
@@ -257,6 +241,50 @@ bool WellFormedCsv(std::string_view text, std::size_t cells)
     return !quoted && (text.empty() || text.back() == '\n');
 }
 
+// A decoder for one set of options, made once: making one fills its cell
+// tables, which costs far more than decoding an input.
+struct Harness
+{
+    explicit Harness(const orvanta::cli::Options &options)
+        : output(outputText), messages(messageText), decoder(options, output, messages)
+    {}
+
+    orvanta::cli::StringSink outputText;
+    orvanta::cli::StringSink messageText;
+    orvanta::cli::OutputBuffer output;
+    orvanta::cli::OutputBuffer messages;
+    orvanta::cli::BatchDecoder decoder;
+};
+
+constexpr unsigned OptionBits = 3;
+
+Harness &HarnessFor(unsigned options)
+{
+    static std::array<std::unique_ptr<Harness>, 1U << OptionBits> harnesses;
+    std::unique_ptr<Harness> &harness = harnesses[options];
+    if (!harness) {
+        std::vector<std::string_view> arguments;
+        if ((options & 1U) != 0) {
+            arguments.push_back("--format=jsonl");
+        }
+        if ((options & 2U) != 0) {
+            arguments.push_back("--display");
+        }
+        if ((options & 4U) != 0) {
+            arguments.push_back("--skipped");
+        }
+        const orvanta::cli::ParsedOptions parsed = orvanta::cli::ParseOptions(arguments);
+        Check(parsed.ok());
+        harness = std::make_unique<Harness>(parsed.options);
+        // The header, once: whatever follows must keep to it.
+        harness->decoder.writeHeader();
+        harness->output.flush();
+        Check((options & 1U) != 0 ? harness->outputText.text.empty()
+                                  : WellFormedCsv(harness->outputText.text, 49));
+    }
+    return *harness;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -264,30 +292,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const unsigned flags = data[0];
-    const std::string_view input(reinterpret_cast<const char *>(data) + 1, size - 1);
-    std::vector<std::string_view> arguments;
-    const bool json = (flags & 1U) != 0;
-    if (json) {
-        arguments.push_back("--format=jsonl");
-    }
-    if ((flags & 2U) != 0) {
-        arguments.push_back("--display");
-    }
-    if ((flags & 4U) != 0) {
-        arguments.push_back("--skipped");
-    }
+    const unsigned options = data[0] & ((1U << OptionBits) - 1);
+    const std::size_t chunk = data[0] >> OptionBits;
+    std::string_view input(reinterpret_cast<const char *>(data) + 1, size - 1);
+    const bool json = (options & 1U) != 0;
 
-    const int in = MemoryFile(input);
-    const int out = MemoryFile({});
-    const int err = MemoryFile({});
-    const int status = orvanta::cli::RunDecodeCommand(arguments, {in, out, err});
-    const std::string output = ReadAll(out);
-    close(in);
-    close(out);
-    close(err);
+    Harness &harness = HarnessFor(options);
+    harness.outputText.text.clear();
+    harness.messageText.text.clear();
+    harness.decoder.beginInput("fuzz");
+    while (!input.empty()) {
+        const std::size_t n = chunk == 0 ? input.size() : std::min(chunk, input.size());
+        harness.decoder.feed(input.substr(0, n));
+        input.remove_prefix(n);
+    }
+    harness.decoder.endInput();
+    harness.output.flush();
+    const std::string &output = harness.outputText.text;
 
-    Check(status == 0);
+    Check(!harness.output.failed());
     Check(orvanta::ToValidUtf8(output) == output);
     if (json) {
         std::size_t start = 0;

@@ -27,7 +27,6 @@ namespace orvanta {
 
 namespace {
 
-constexpr int SatelliteIndex = 44;
 // Before the first parse the selector may name any record of the store.
 constexpr int InitialMaximum = TelemetryStore::Capacity;
 constexpr int SelectorMinimum = 1;
@@ -133,7 +132,7 @@ void MainWindow::ShowRecord(int number)
     const TelemetryRecord &record = m_state.telemetry.Records(number);
     for (int i = 0; i < ParameterCount; ++i) {
         const double v = record.Values[static_cast<std::size_t>(i)];
-        if (i == SatelliteIndex) {
+        if (static_cast<std::size_t>(i) == SatelliteIndex) {
             if (const auto name = SatelliteName(v); name && m_label1->text() != FromUtf8(*name)) {
                 m_label1->setText(FromUtf8(*name));
             }
