@@ -1,19 +1,9 @@
 #include "batch_decoder.h"
 
 #include <cerrno>
-#include <charconv>
 #include <unistd.h>
 
 namespace orvanta::cli {
-namespace {
-
-void AppendNumber(OutputBuffer &out, std::uint64_t n)
-{
-    char *room = out.room(OutputBuffer::MaxRoom);
-    out.commit(std::to_chars(room, room + OutputBuffer::MaxRoom, n).ptr);
-}
-
-} // namespace
 
 BatchDecoder::BatchDecoder(const Options &options, OutputBuffer &output, OutputBuffer &messages)
     : m_options(options), m_out(output), m_messages(messages),
@@ -104,11 +94,11 @@ void BatchDecoder::reportSkipped()
 {
     m_messages.append(m_name);
     m_messages.append(':');
-    AppendNumber(m_messages, m_lineNumber);
+    m_messages.appendNumber(m_lineNumber);
     m_messages.append(": ");
-    AppendNumber(m_messages, m_line.length());
+    m_messages.appendNumber(m_line.length());
     m_messages.append(" characters after removing blanks, ");
-    AppendNumber(m_messages, FrameLength);
+    m_messages.appendNumber(FrameLength);
     m_messages.append(" expected");
     if (m_line.hasTab()) {
         m_messages.append(" (contains a tab)");

@@ -4,7 +4,6 @@
 #include "decoder/number_text.h"
 #include "text_escape.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace orvanta::cli {
@@ -97,8 +96,7 @@ void CellTable::appendUntabled(OutputBuffer &out, std::size_t index, std::int32_
         return;
     }
     out.append(m_quote);
-    char *room = out.room(OutputBuffer::MaxRoom);
-    out.commit(std::to_chars(room, room + OutputBuffer::MaxRoom, number).ptr);
+    out.appendNumber(number);
     out.append(m_quote);
 }
 

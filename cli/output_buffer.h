@@ -4,6 +4,8 @@
 // so that a row costs no system call. A sink is a file descriptor for the
 // program and a string for the tests.
 
+#include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,6 +80,11 @@ class OutputBuffer
         m_data[m_size++] = c;
     }
     void appendRepeated(char c, std::size_t count);
+    template <std::integral Number> void appendNumber(Number n)
+    {
+        char *at = room(MaxRoom);
+        commit(std::to_chars(at, at + MaxRoom, n).ptr);
+    }
 
     void setFlushing(Flushing flushing) { m_flushing = flushing; }
     // A row or a message is complete.

@@ -3,18 +3,7 @@
 #include "decoder/display_text.h"
 #include "text_escape.h"
 
-#include <charconv>
-
 namespace orvanta::cli {
-namespace {
-
-void AppendRecordNumber(OutputBuffer &out, std::uint64_t number)
-{
-    char *room = out.room(OutputBuffer::MaxRoom);
-    out.commit(std::to_chars(room, room + OutputBuffer::MaxRoom, number).ptr);
-}
-
-} // namespace
 
 void RecordWriter::writeHeader()
 {
@@ -34,14 +23,14 @@ void RecordWriter::writeRecord(std::uint64_t number, const FrameLineText &line,
                                const FieldNumbers &numbers)
 {
     if (m_format == OutputFormat::Csv) {
-        AppendRecordNumber(m_out, number);
+        m_out.appendNumber(number);
         m_cells.appendRow(m_out, numbers);
         m_out.append('\n');
         m_out.endRecord();
         return;
     }
     m_out.append("{\"record\":");
-    AppendRecordNumber(m_out, number);
+    m_out.appendNumber(number);
     m_out.append(",\"line\":\"");
     line.forEachRun([this](std::uint64_t blanks, std::string_view bytes) {
         m_out.appendRepeated(' ', blanks);

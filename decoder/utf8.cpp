@@ -78,14 +78,4 @@ void AppendUtf8(std::string &out, char32_t c)
     }
 }
 
-std::string ToValidUtf8(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        AppendUtf8(out, NextCodePoint(text, pos));
-    }
-    return out;
-}
-
 } // namespace orvanta

@@ -42,7 +42,4 @@ char32_t NextCodePoint(std::string_view text, std::size_t &pos);
 
 void AppendUtf8(std::string &out, char32_t c);
 
-// Valid UTF-8 with every invalid byte replaced by U+FFFD.
-std::string ToValidUtf8(std::string_view text);
-
 } // namespace orvanta

@@ -9,7 +9,7 @@
 
 namespace orvanta::fuzz {
 
-// Valid UTF-8: what ToValidUtf8 leaves as it is.
+// Valid UTF-8: every byte read as part of a character.
 bool ValidUtf8(std::string_view text);
 
 // RFC 4180 records ended by LF; every record must have `cells` cells.
