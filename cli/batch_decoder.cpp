@@ -6,7 +6,7 @@
 namespace orvanta::cli {
 
 BatchDecoder::BatchDecoder(const Options &options, OutputBuffer &output, OutputBuffer &messages)
-    : m_options(options), m_out(output), m_messages(messages),
+    : m_reportSkipped(options.skipped), m_out(output), m_messages(messages),
       m_writer(output, options.format, options.display), m_keepLineText(m_writer.needsLineText()),
       m_chunk(ChunkSize)
 {}
@@ -85,7 +85,7 @@ void BatchDecoder::endLine()
     if (m_line.isFrame()) {
         DecodeFieldNumbers(m_line, m_numbers);
         m_writer.writeRecord(++m_recordNumber, m_lineText, m_numbers);
-    } else if (m_line.beginsWithPrefix() && m_options.skipped) {
+    } else if (m_line.beginsWithPrefix() && m_reportSkipped) {
         reportSkipped();
     }
 }

@@ -45,7 +45,7 @@ class BatchDecoder
     void endLine();
     void reportSkipped();
 
-    Options m_options;
+    bool m_reportSkipped = false;
     OutputBuffer &m_out;
     OutputBuffer &m_messages;
     RecordWriter m_writer;

@@ -5,6 +5,7 @@
 #include "text_escape.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace orvanta::cli {
 namespace {
@@ -85,6 +86,34 @@ CellTable::CellTable(OutputFormat format, bool display)
     // Slack for the fixed-size copy of the last text.
     bytes.text.append(CopyBlock, '\0');
     m_bytes = std::move(bytes.text);
+}
+
+void CellTable::append(OutputBuffer &out, std::size_t index, std::int32_t number) const
+{
+    const Column &column = m_columns[index];
+    const auto at = static_cast<std::uint32_t>(number);
+    if (at >= column.count) {
+        appendUntabled(out, index, number);
+        return;
+    }
+    // A copy of a fixed size needs no call; the slack after the last text
+    // and in the room makes it safe.
+    const Text text = m_texts[column.first + at];
+    const char *from = m_bytes.data() + text.begin;
+    char *room = out.room(OutputBuffer::MaxRoom);
+    if (text.size <= CopyBlock) {
+        std::memcpy(room, from, CopyBlock);
+    } else {
+        std::memcpy(room, from, text.size);
+    }
+    out.commit(room + text.size);
+}
+
+void CellTable::appendRow(OutputBuffer &out, const FieldNumbers &numbers) const
+{
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        append(out, i, numbers[i]);
+    }
 }
 
 void CellTable::appendUntabled(OutputBuffer &out, std::size_t index, std::int32_t number) const

@@ -15,7 +15,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,36 +28,13 @@ class CellTable
 
     // Appends the cell of parameter index, with what precedes it, for its
     // field's number.
-    void append(OutputBuffer &out, std::size_t index, std::int32_t number) const
-    {
-        const Column &column = m_columns[index];
-        const auto at = static_cast<std::uint32_t>(number);
-        if (at >= column.count) {
-            appendUntabled(out, index, number);
-            return;
-        }
-        // Most texts are short: copied as one fixed-size block, which needs
-        // no call, with the slack after the last text and in the room.
-        const Text text = m_texts[column.first + at];
-        const char *from = m_bytes.data() + text.begin;
-        char *room = out.room(OutputBuffer::MaxRoom);
-        if (text.size <= CopyBlock) {
-            std::memcpy(room, from, CopyBlock);
-        } else {
-            std::memcpy(room, from, text.size);
-        }
-        out.commit(room + text.size);
-    }
+    void append(OutputBuffer &out, std::size_t index, std::int32_t number) const;
 
     // The 48 cells of a frame.
-    void appendRow(OutputBuffer &out, const FieldNumbers &numbers) const
-    {
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            append(out, i, numbers[i]);
-        }
-    }
+    void appendRow(OutputBuffer &out, const FieldNumbers &numbers) const;
 
   private:
+    // Most texts are at most this long: copied as one block of this size.
     static constexpr std::size_t CopyBlock = 32;
 
     struct Column
