@@ -59,12 +59,9 @@ MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
         m_chosenParameter = index;
         Option1_Click(index);
     });
-    connect(m_command1, &QPushButton::clicked, this, &MainWindow::screenshotRequested);
-    connect(m_mnuWriteTextfile, &QAction::triggered, this, &MainWindow::writeTextfileRequested);
-    connect(m_mnuInfo, &QAction::triggered, this, &MainWindow::infoRequested);
-    connect(this, &MainWindow::screenshotRequested, this, &MainWindow::SaveScreenshot);
-    connect(this, &MainWindow::writeTextfileRequested, this, &MainWindow::WriteTextReport);
-    connect(this, &MainWindow::infoRequested, this, &MainWindow::ShowInfo);
+    connect(m_command1, &QPushButton::clicked, this, &MainWindow::SaveScreenshot);
+    connect(m_mnuWriteTextfile, &QAction::triggered, this, &MainWindow::WriteTextReport);
+    connect(m_mnuInfo, &QAction::triggered, this, &MainWindow::ShowInfo);
     connect(m_converter, &ConverterLauncher::conversionFailed, this,
             [this](const QString &bitmapPath) {
                 m_label2->setText(ConversionFailedStatusText(bitmapPath));
