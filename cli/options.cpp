@@ -97,7 +97,7 @@ std::string_view UsageText()
 
 std::string VersionText()
 {
-    return std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n";
+    return std::string(ProgramName) + " " + std::string(ProjectVersion) + "\n";
 }
 
 } // namespace orvanta::cli
