@@ -1,45 +1,24 @@
 #include "batch_decoder.h"
 
 #include <cerrno>
-#include <charconv>
 #include <unistd.h>
 
 namespace orvanta::cli {
-namespace {
 
-constexpr std::size_t MessageBufferSize = std::size_t{16} * 1024;
-
-void AppendNumber(OutputBuffer &out, std::uint64_t n)
-{
-    char *room = out.room(OutputBuffer::MaxRoom);
-    out.commit(std::to_chars(room, room + OutputBuffer::MaxRoom, n).ptr);
-}
-
-} // namespace
-
-BatchDecoder::BatchDecoder(const Options &options, OutputSink &output, OutputSink &messages)
-    : m_options(options), m_out(output), m_messages(messages, MessageBufferSize),
-      m_writer(MakeRecordWriter(options.format, options.display, m_out)),
-      m_keepLineText(m_writer->needsLineText()), m_chunk(ChunkSize)
+BatchDecoder::BatchDecoder(const Options &options, OutputBuffer &output, OutputBuffer &messages)
+    : m_reportSkipped(options.skipped), m_out(output), m_messages(messages),
+      m_writer(output, options.format, options.display), m_keepLineText(m_writer.needsLineText()),
+      m_chunk(ChunkSize)
 {}
 
 void BatchDecoder::writeHeader()
 {
-    m_writer->writeHeader();
+    m_writer.writeHeader();
 }
 
-int BatchDecoder::decode(int fd, std::string_view name, bool flushEachFrame)
+int BatchDecoder::decode(int fd, std::string_view name)
 {
-    m_name = name;
-    m_lineNumber = 0;
-    m_flushEachFrame = flushEachFrame;
-    m_splitter = LineSplitter{};
-    const auto onPiece = [this](std::string_view piece) {
-        appendPiece(piece);
-    };
-    const auto onEnd = [this] {
-        endLine();
-    };
+    beginInput(name);
     int error = 0;
     while (!m_out.failed()) {
         const ssize_t got = ::read(fd, m_chunk.data(), m_chunk.size());
@@ -53,34 +32,39 @@ int BatchDecoder::decode(int fd, std::string_view name, bool flushEachFrame)
         if (got == 0) {
             break;
         }
-        m_splitter.feed(std::string_view(m_chunk.data(), static_cast<std::size_t>(got)), onPiece,
-                        onEnd);
+        feed(std::string_view(m_chunk.data(), static_cast<std::size_t>(got)));
     }
     // A read error still ends the line read so far: its frame is decoded.
-    m_splitter.finish(onEnd);
-    m_messages.flush();
+    endInput();
     return error;
 }
 
-void BatchDecoder::flush()
+void BatchDecoder::beginInput(std::string_view name)
 {
-    m_out.flush();
-    m_messages.flush();
+    m_name = name;
+    m_lineNumber = 0;
+    m_lineStarted = false;
+    m_splitter = LineSplitter{};
 }
 
-void BatchDecoder::beginLine()
+void BatchDecoder::feed(std::string_view chunk)
 {
-    m_line.reset();
-    if (m_keepLineText) {
-        m_lineText.clear();
-    }
-    m_lineStarted = true;
+    m_splitter.feed(
+        chunk, [this](std::string_view piece) { appendPiece(piece); }, [this] { endLine(); });
+}
+
+void BatchDecoder::endInput()
+{
+    m_splitter.finish([this] { endLine(); });
+    m_messages.flush();
 }
 
 void BatchDecoder::appendPiece(std::string_view piece)
 {
     if (!m_lineStarted) {
-        beginLine();
+        m_line.reset();
+        m_lineText.clear();
+        m_lineStarted = true;
     }
     // Once the line cannot be a frame only its length still matters, and
     // only when it began like one.
@@ -93,18 +77,15 @@ void BatchDecoder::appendPiece(std::string_view piece)
 void BatchDecoder::endLine()
 {
     if (!m_lineStarted) {
-        beginLine(); // an empty line
+        appendPiece({}); // an empty line
     }
     m_lineStarted = false;
     ++m_lineNumber;
     m_line.finish();
     if (m_line.isFrame()) {
-        DecodeValues(m_line, m_values);
-        m_writer->writeRecord(++m_recordNumber, m_lineText, m_values);
-        if (m_flushEachFrame) {
-            flush();
-        }
-    } else if (m_line.beginsWithPrefix() && m_options.skipped) {
+        DecodeFieldNumbers(m_line, m_numbers);
+        m_writer.writeRecord(++m_recordNumber, m_lineText, m_numbers);
+    } else if (m_line.beginsWithPrefix() && m_reportSkipped) {
         reportSkipped();
     }
 }
@@ -113,19 +94,17 @@ void BatchDecoder::reportSkipped()
 {
     m_messages.append(m_name);
     m_messages.append(':');
-    AppendNumber(m_messages, m_lineNumber);
+    m_messages.appendNumber(m_lineNumber);
     m_messages.append(": ");
-    AppendNumber(m_messages, m_line.length());
+    m_messages.appendNumber(m_line.length());
     m_messages.append(" characters after removing blanks, ");
-    AppendNumber(m_messages, FrameLength);
+    m_messages.appendNumber(FrameLength);
     m_messages.append(" expected");
     if (m_line.hasTab()) {
         m_messages.append(" (contains a tab)");
     }
     m_messages.append('\n');
-    if (m_flushEachFrame) {
-        m_messages.flush();
-    }
+    m_messages.endRecord();
 }
 
 } // namespace orvanta::cli

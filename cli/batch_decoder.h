@@ -5,16 +5,14 @@
 // Memory stays the same whatever the size of an input or of a line.
 
 #include "decoder/telemetry_frame.h"
+#include "decoder/text_lines.h"
 #include "frame_line_text.h"
-#include "line_splitter.h"
 #include "options.h"
 #include "output_buffer.h"
 #include "record_writer.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,31 +23,32 @@ class BatchDecoder
   public:
     static constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
 
-    // output receives the rows; messages the --skipped reports.
-    BatchDecoder(const Options &options, OutputSink &output, OutputSink &messages);
+    // output receives the rows; messages the --skipped reports. Both are
+    // flushed by their owner, the decoder only ends its records.
+    BatchDecoder(const Options &options, OutputBuffer &output, OutputBuffer &messages);
 
     void writeHeader();
 
-    // Decodes what fd yields up to its end. Messages name the input by name;
-    // flushEachFrame hands every frame's row to the output at once. Returns 0,
-    // or the errno of a failed read. Stops early when the output failed.
-    int decode(int fd, std::string_view name, bool flushEachFrame);
+    // Decodes what fd yields up to its end; messages name the input by name.
+    // Returns 0, or the errno of a failed read. Stops early when the output
+    // failed.
+    int decode(int fd, std::string_view name);
 
-    // Hands everything buffered to the output and the messages.
-    void flush();
-
-    [[nodiscard]] const OutputBuffer &output() const { return m_out; }
+    // The same for an input in memory, given in chunks: beginInput, feed for
+    // every chunk (of any size), endInput.
+    void beginInput(std::string_view name);
+    void feed(std::string_view chunk);
+    void endInput();
 
   private:
-    void beginLine();
     void appendPiece(std::string_view piece);
     void endLine();
     void reportSkipped();
 
-    Options m_options;
-    OutputBuffer m_out;
-    OutputBuffer m_messages;
-    std::unique_ptr<RecordWriter> m_writer;
+    bool m_reportSkipped = false;
+    OutputBuffer &m_out;
+    OutputBuffer &m_messages;
+    RecordWriter m_writer;
     bool m_keepLineText = false;
 
     std::vector<char> m_chunk;
@@ -57,13 +56,12 @@ class BatchDecoder
     NormalisedLine m_line;
     FrameLineText m_lineText;
     bool m_lineStarted = false;
-    FrameValues m_values{};
+    FieldNumbers m_numbers{};
     std::uint64_t m_recordNumber = 0;
 
     // The input being decoded.
     std::string_view m_name;
     std::uint64_t m_lineNumber = 0;
-    bool m_flushEachFrame = false;
 };
 
 } // namespace orvanta::cli

@@ -14,6 +14,8 @@
 namespace orvanta::cli {
 namespace {
 
+constexpr std::size_t MessageBufferSize = std::size_t{16} * 1024;
+
 void WriteMessage(int fd, std::string_view text)
 {
     FdSink sink(fd);
@@ -78,38 +80,42 @@ int RunDecodeCommand(std::span<const std::string_view> arguments, StandardStream
         return ExitSuccess;
     }
 
-    FdSink output(streams.output);
-    FdSink messages(streams.error);
+    FdSink outputSink(streams.output);
+    FdSink messageSink(streams.error);
+    OutputBuffer output(outputSink);
+    OutputBuffer messages(messageSink, MessageBufferSize);
     BatchDecoder decoder(options, output, messages);
-    decoder.writeHeader();
     // Rows from a pipe or a terminal are wanted as they arrive; a file is
     // decoded at full speed.
-    const bool liveInput = !IsRegularFile(streams.input);
-    if (liveInput) {
-        decoder.flush();
-    }
+    const Flushing live = IsRegularFile(streams.input) ? Flushing::WhenFull : Flushing::EachRecord;
+    output.setFlushing(live);
+    decoder.writeHeader();
     int status = ExitSuccess;
     for (const std::string &file : options.files) {
+        const bool standardInput = file == StandardInputName;
+        output.setFlushing(standardInput ? live : Flushing::WhenFull);
+        messages.setFlushing(standardInput ? live : Flushing::WhenFull);
         int error = 0;
-        if (file == StandardInputName) {
-            error = decoder.decode(streams.input, StandardInputLabel, liveInput);
+        if (standardInput) {
+            error = decoder.decode(streams.input, StandardInputLabel);
         } else {
             InputFile input(file);
-            error = input.fd() < 0 ? errno : decoder.decode(input.fd(), file, false);
+            error = input.fd() < 0 ? errno : decoder.decode(input.fd(), file);
         }
-        if (decoder.output().failed()) {
+        if (output.failed()) {
             break;
         }
         if (error != 0) {
-            decoder.flush(); // the rows so far come before the message
+            output.flush(); // the rows so far come before the message
             ReportFailure(streams.error, file, error);
             status = ExitUnreadableInput;
         }
     }
-    decoder.flush();
+    output.flush();
+    messages.flush();
     // A reader that stops early (head) closes the pipe: that is its choice,
     // not a failure, so the program ends quietly.
-    const int outputError = decoder.output().error();
+    const int outputError = output.error();
     if (outputError != 0 && outputError != EPIPE) {
         ReportFailure(streams.error, "standard output", outputError);
         return ExitUnreadableInput;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <orvanta/version.h>
 
 namespace orvanta::cli {
 namespace {
@@ -96,7 +97,7 @@ std::string_view UsageText()
 
 std::string VersionText()
 {
-    return std::string(ProgramName) + " " + ORVANTA_VERSION + "\n";
+    return std::string(ProgramName) + " " + std::string(ProjectVersion) + "\n";
 }
 
 } // namespace orvanta::cli

@@ -2,8 +2,7 @@
 
 // The command line of orvanta-decode.
 
-#include "record_writer.h"
-
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +14,12 @@ inline constexpr std::string_view ProgramName = "orvanta-decode";
 // Standard input: no FILE, or "-"; messages name it by this text.
 inline constexpr std::string_view StandardInputName = "-";
 inline constexpr std::string_view StandardInputLabel = "<stdin>";
+
+enum class OutputFormat : std::uint8_t
+{
+    Csv,
+    JsonLines
+};
 
 struct Options
 {

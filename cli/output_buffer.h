@@ -4,7 +4,10 @@
 // so that a row costs no system call. A sink is a file descriptor for the
 // program and a string for the tests.
 
+#include <charconv>
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -42,6 +45,15 @@ class StringSink final : public OutputSink
     std::string text;
 };
 
+// When the buffer hands its bytes on: when full (a file, decoded at full
+// speed), or also at the end of every record (rows from a pipe or a terminal
+// are wanted as they arrive).
+enum class Flushing : std::uint8_t
+{
+    WhenFull,
+    EachRecord
+};
+
 class OutputBuffer
 {
   public:
@@ -68,6 +80,20 @@ class OutputBuffer
         m_data[m_size++] = c;
     }
     void appendRepeated(char c, std::size_t count);
+    template <std::integral Number> void appendNumber(Number n)
+    {
+        char *at = room(MaxRoom);
+        commit(std::to_chars(at, at + MaxRoom, n).ptr);
+    }
+
+    void setFlushing(Flushing flushing) { m_flushing = flushing; }
+    // A row or a message is complete.
+    void endRecord()
+    {
+        if (m_flushing == Flushing::EachRecord) {
+            flush();
+        }
+    }
 
     // Direct writing: at least `size` (at most MaxRoom) free bytes at room(),
     // then commit(end) with the end of what was written.
@@ -93,6 +119,7 @@ class OutputBuffer
     std::vector<char> m_data;
     std::size_t m_size = 0;
     int m_error = 0;
+    Flushing m_flushing = Flushing::WhenFull;
 };
 
 } // namespace orvanta::cli

@@ -1,17 +1,15 @@
 #include "text_escape.h"
 
-#include "decoder/telemetry_frame.h"
 #include "decoder/utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace orvanta::cli {
 namespace {
-
-constexpr std::string_view HexDigits = "0123456789abcdef";
 
 char *Copy(char *out, std::string_view text)
 {
@@ -22,43 +20,26 @@ char *Copy(char *out, std::string_view text)
 // Longest text one character becomes: \u00XX.
 constexpr std::size_t MaxEscapeSize = 6;
 
-char *WriteEscapedAscii(char *out, unsigned char byte)
+// What JSON makes of each ASCII byte: nothing for a byte it takes as it is,
+// else the byte's escape.
+struct JsonEscape
 {
-    switch (byte) {
-    case '"':
-        return Copy(out, "\\\"");
-    case '\\':
-        return Copy(out, "\\\\");
-    case '\b':
-        return Copy(out, "\\b");
-    case '\f':
-        return Copy(out, "\\f");
-    case '\n':
-        return Copy(out, "\\n");
-    case '\r':
-        return Copy(out, "\\r");
-    case '\t':
-        return Copy(out, "\\t");
-    default:
-        break;
-    }
-    if (byte < 0x20U) {
-        out = Copy(out, "\\u00");
-        *out++ = HexDigits[byte >> 4U];
-        *out++ = HexDigits[byte & 0xFU];
-        return out;
-    }
-    *out = static_cast<char>(byte);
-    return out + 1;
-}
+    std::array<char, MaxEscapeSize> text{};
+    std::uint8_t size = 0;
+};
 
-// Printable ASCII that JSON takes as it is.
-constexpr std::array<bool, 128> PlainJson = [] {
-    std::array<bool, 128> plain{};
-    for (std::size_t c = 0x20; c < plain.size(); ++c) {
-        plain[c] = c != '"' && c != '\\';
+constexpr std::array<JsonEscape, 128> JsonEscapes = [] {
+    std::array<JsonEscape, 128> escapes{};
+    constexpr std::string_view Hex = "0123456789abcdef";
+    for (std::size_t c = 0; c < 0x20; ++c) {
+        escapes[c] = {{'\\', 'u', '0', '0', Hex[c >> 4U], Hex[c & 0xFU]}, MaxEscapeSize};
     }
-    return plain;
+    // Each byte with a short escape, followed by its letter.
+    constexpr std::string_view Short = "\"\"\\\\\bb\ff\nn\rr\tt";
+    for (std::size_t i = 0; i < Short.size(); i += 2) {
+        escapes[static_cast<unsigned char>(Short[i])] = {{'\\', Short[i + 1]}, 2};
+    }
+    return escapes;
 }();
 
 // Writes through the buffer's room directly: a JSON line is most of the
@@ -81,11 +62,10 @@ template <bool Upper> void AppendJsonTextWith(OutputBuffer &out, std::string_vie
         std::size_t n = 0;
         for (; n < stretch; ++n) {
             const auto b = static_cast<unsigned char>(bytes[n]);
-            if (b >= 0x80U || !PlainJson[b]) {
+            if (b >= 0x80U || JsonEscapes[b].size != 0) {
                 break;
             }
-            write[n] = static_cast<char>(
-                Upper && static_cast<unsigned>(b - 'a') < 26U ? b - ('a' - 'A') : b);
+            write[n] = static_cast<char>(Upper ? UpperCaseAscii(b) : b);
         }
         write += n;
         pos += n;
@@ -94,13 +74,8 @@ template <bool Upper> void AppendJsonTextWith(OutputBuffer &out, std::string_vie
         }
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80U) {
-            const auto c = static_cast<unsigned char>(
-                Upper && static_cast<unsigned>(byte - 'a') < 26U ? byte - ('a' - 'A') : byte);
-            if (PlainJson[c]) {
-                *write++ = static_cast<char>(c);
-            } else {
-                write = WriteEscapedAscii(write, c);
-            }
+            const JsonEscape &escape = JsonEscapes[byte];
+            write = Copy(write, std::string_view(escape.text.data(), escape.size));
             ++pos;
             continue;
         }

@@ -6,6 +6,7 @@
 // unit or a conversion looks it up here.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -42,6 +43,8 @@ struct Conversion
         const std::int32_t w = (v & mask) * scale + offset;
         return (factor * static_cast<double>(w) + bias) / divisor;
     }
+
+    bool operator==(const Conversion &) const = default;
 };
 
 struct FieldSpec
@@ -138,5 +141,14 @@ inline constexpr std::array<FieldSpec, ParameterCount> Fields{{
     {"Battery Recon Enable State", 85, 1, detail::Bit8, " ", DisplayKind::OnOff},
     {"Telemetry Data Packets", 85, 2, {.mask = 0x1F, .divisor = 4.0}, " ", DisplayKind::Number},
 }};
+
+// The parameter that numbers the satellite.
+inline constexpr std::size_t SatelliteIndex = [] {
+    std::size_t index = 0;
+    while (Fields[index].display != DisplayKind::Satellite) {
+        ++index;
+    }
+    return index;
+}();
 
 } // namespace orvanta

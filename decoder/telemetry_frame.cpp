@@ -9,19 +9,6 @@
 
 namespace orvanta {
 
-char32_t UpperCase(char32_t c)
-{
-    if (c >= U'a' && c <= U'z') {
-        return c - (U'a' - U'A');
-    }
-    // Latin-1 lower-case letters sit 0x20 above their capitals, except the
-    // division sign; sharp s and y-diaeresis have no one-character capital.
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
-        return c - 0x20;
-    }
-    return c;
-}
-
 void UpperCaseLine(std::string_view line, std::string &out)
 {
     // Frame lines are ASCII: find the ASCII run first, then upper-case it in a
@@ -41,35 +28,13 @@ void UpperCaseLine(std::string_view line, std::string &out)
     out.resize(ascii);
     char *const upper = out.data();
     for (std::size_t i = 0; i < ascii; ++i) {
-        const auto byte = static_cast<unsigned char>(line[i]);
-        upper[i] =
-            static_cast<char>(byte - (static_cast<unsigned>(byte - 'a') < 26U ? 'a' - 'A' : 0));
+        upper[i] = static_cast<char>(UpperCaseAscii(static_cast<unsigned char>(line[i])));
     }
     std::size_t pos = ascii;
     while (pos < line.size()) {
         AppendUtf8(out, UpperCase(NextCodePoint(line, pos)));
     }
 }
-
-namespace {
-
-// Bytes a UTF-8 sequence starting with lead takes when valid; a byte that
-// cannot start one is one character on its own.
-std::size_t SequenceSize(unsigned char lead)
-{
-    if ((lead & 0xE0U) == 0xC0U) {
-        return 2;
-    }
-    if ((lead & 0xF0U) == 0xE0U) {
-        return 3;
-    }
-    if ((lead & 0xF8U) == 0xF0U) {
-        return 4;
-    }
-    return 1;
-}
-
-} // namespace
 
 void NormalisedLine::assign(std::string_view line)
 {
@@ -140,9 +105,6 @@ void NormalisedLine::appendAscii(std::string_view piece, std::size_t &pos)
         const std::uint64_t x = word ^ (Ones * c); // bytes equal to c become 0
         return ((x - Ones) & ~x & Highs) != 0;
     };
-    const auto upper = [](unsigned char byte) -> char32_t {
-        return byte - (static_cast<unsigned>(byte - 'a') < 26U ? 'a' - 'A' : 0);
-    };
     bool aboveAscii = false;
     while (at < size && held < m_chars.size() && !aboveAscii) {
         std::size_t stretch = std::min(size - at, m_chars.size() - held);
@@ -151,7 +113,7 @@ void NormalisedLine::appendAscii(std::string_view piece, std::size_t &pos)
             std::memcpy(&word, bytes + at, Block);
             if ((word & Highs) == 0 && !hasByte(word, ' ')) {
                 for (std::size_t k = 0; k < Block; ++k) {
-                    chars[held + k] = upper(static_cast<unsigned char>(bytes[at + k]));
+                    chars[held + k] = UpperCaseAscii(static_cast<unsigned char>(bytes[at + k]));
                 }
                 hasTab = hasTab || hasByte(word, '\t');
                 held += Block;
@@ -169,7 +131,7 @@ void NormalisedLine::appendAscii(std::string_view piece, std::size_t &pos)
             if (byte == ' ') {
                 continue;
             }
-            chars[held++] = upper(byte);
+            chars[held++] = UpperCaseAscii(byte);
             hasTab = hasTab || byte == '\t';
         }
     }
@@ -236,12 +198,19 @@ std::u32string_view NormalisedLine::field(int start, int length) const
     return {m_chars.data() + first, count};
 }
 
-void DecodeValues(const NormalisedLine &frame, std::array<double, ParameterCount> &values)
+void DecodeFieldNumbers(const NormalisedLine &frame, FieldNumbers &numbers)
 {
     for (std::size_t i = 0; i < Fields.size(); ++i) {
-        const FieldSpec &field = Fields[i];
-        values[i] =
-            field.conversion.apply(CutDigitsToValue(frame.field(field.start, field.length)));
+        numbers[i] = CutDigitsToValue(frame.field(Fields[i].start, Fields[i].length));
+    }
+}
+
+void DecodeValues(const NormalisedLine &frame, std::array<double, ParameterCount> &values)
+{
+    FieldNumbers numbers{};
+    DecodeFieldNumbers(frame, numbers);
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+        values[i] = Fields[i].conversion.apply(numbers[i]);
     }
 }
 

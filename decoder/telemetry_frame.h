@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,6 @@ struct TelemetryRecord
 
     bool operator==(const TelemetryRecord &) const = default;
 };
-
-// Upper-cases ASCII and Latin-1 letters, one character for one, so that a
-// line keeps its length in characters.
-char32_t UpperCase(char32_t c);
 
 // The pasted line upper-cased with its blanks kept, as valid UTF-8.
 void UpperCaseLine(std::string_view line, std::string &out);
@@ -72,6 +69,10 @@ class NormalisedLine
     bool m_beginsWithPrefix = false;
     bool m_hasTab = false;
 };
+
+// The numbers the 48 fields of a frame read as, before their conversion.
+using FieldNumbers = std::array<std::int32_t, ParameterCount>;
+void DecodeFieldNumbers(const NormalisedLine &frame, FieldNumbers &numbers);
 
 // Decodes the 48 fields of a frame by the field table.
 void DecodeValues(const NormalisedLine &frame, std::array<double, ParameterCount> &values);

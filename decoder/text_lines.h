@@ -9,40 +9,91 @@
 
 namespace orvanta {
 
-// Calls onLine for every line of text, without its line end. A text that ends
-// with a line end yields an empty last line; an empty text one empty line.
-template <typename OnLine> void ForEachLine(std::string_view text, OnLine &&onLine)
+// Splits a byte stream read in chunks into lines without ever holding a
+// line: a line arrives as one piece from each chunk it spans, then its end.
+// A CR LF split between two chunks is one line end.
+class LineSplitter
 {
-    const char *const data = text.data();
-    const char *const end = data + text.size();
-    // The next CR and the next LF, each searched with memchr only once the
-    // line ends have passed it, so most texts (which hold only one of the
-    // two) are scanned about once, at memchr's speed.
-    const auto next = [end](const char *from, char c) {
-        const void *found =
-            from == end ? nullptr : std::memchr(from, c, static_cast<std::size_t>(end - from));
-        return found == nullptr ? end : static_cast<const char *>(found);
-    };
-    const char *start = data;
-    const char *cr = next(start, '\r');
-    const char *lf = next(start, '\n');
-    while (true) {
-        const char *stop = cr < lf ? cr : lf;
-        onLine(std::string_view(start, static_cast<std::size_t>(stop - start)));
-        if (stop == end) {
-            return;
+  public:
+    // onPiece(std::string_view) for every run of the line's bytes, onEnd()
+    // when the line is complete.
+    template <typename OnPiece, typename OnEnd>
+    void feed(std::string_view chunk, OnPiece &&onPiece, OnEnd &&onEnd)
+    {
+        const char *p = chunk.data();
+        const char *const end = p + chunk.size();
+        if (m_afterCr && p != end && *p == '\n') {
+            ++p;
         }
-        start = stop + 1;
-        if (stop == cr && start == lf && lf != end) {
-            ++start; // CR LF
-        }
-        if (cr < start) {
-            cr = next(start, '\r');
-        }
-        if (lf < start) {
-            lf = next(start, '\n');
+        m_afterCr = false;
+        // The next CR and the next LF in the chunk, each searched with memchr
+        // only once the line ends have passed it: a chunk is scanned about
+        // once for each of the two, at memchr's speed.
+        const auto next = [end](const char *from, char c) {
+            const void *found =
+                from == end ? nullptr : std::memchr(from, c, static_cast<std::size_t>(end - from));
+            return found == nullptr ? end : static_cast<const char *>(found);
+        };
+        const char *cr = next(p, '\r');
+        const char *lf = next(p, '\n');
+        while (p != end) {
+            if (cr < p) {
+                cr = next(p, '\r');
+            }
+            if (lf < p) {
+                lf = next(p, '\n');
+            }
+            const char *stop = cr < lf ? cr : lf;
+            if (stop != p) {
+                onPiece(std::string_view(p, static_cast<std::size_t>(stop - p)));
+                m_inLine = true;
+            }
+            if (stop == end) {
+                return;
+            }
+            onEnd();
+            m_inLine = false;
+            p = stop + 1;
+            if (*stop == '\r') {
+                if (p == end) {
+                    m_afterCr = true;
+                } else if (*p == '\n') {
+                    ++p;
+                }
+            }
         }
     }
+
+    // End of the stream: ends a last line that has no line end.
+    template <typename OnEnd> void finish(OnEnd &&onEnd)
+    {
+        if (m_inLine) {
+            onEnd();
+        }
+        m_inLine = false;
+        m_afterCr = false;
+    }
+
+  private:
+    bool m_inLine = false;
+    bool m_afterCr = false;
+};
+
+// Calls onLine for every line of a whole text, without its line end. A text
+// that ends with a line end yields an empty last line; an empty text one
+// empty line.
+template <typename OnLine> void ForEachLine(std::string_view text, OnLine &&onLine)
+{
+    // One chunk: each line is at most one piece.
+    std::string_view line;
+    LineSplitter splitter;
+    splitter.feed(
+        text, [&line](std::string_view piece) { line = piece; },
+        [&line, &onLine] {
+            onLine(line);
+            line = {};
+        });
+    onLine(line);
 }
 
 } // namespace orvanta

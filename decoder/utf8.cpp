@@ -1,5 +1,7 @@
 #include "utf8.h"
 
+#include <array>
+
 namespace orvanta {
 namespace {
 
@@ -10,6 +12,19 @@ constexpr bool IsContinuation(unsigned char b)
 
 } // namespace
 
+char32_t UpperCase(char32_t c)
+{
+    if (c < 0x80) {
+        return UpperCaseAscii(static_cast<unsigned char>(c));
+    }
+    // Latin-1 lower-case letters sit 0x20 above their capitals, except the
+    // division sign; sharp s and y-diaeresis have no one-character capital.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
+        return c - 0x20;
+    }
+    return c;
+}
+
 char32_t NextCodePoint(std::string_view text, std::size_t &pos)
 {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -17,26 +32,14 @@ char32_t NextCodePoint(std::string_view text, std::size_t &pos)
         ++pos;
         return lead;
     }
-    std::size_t extra = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0U) == 0xC0U) {
-        extra = 1;
-        cp = lead & 0x1FU;
-        minimum = 0x80;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-        extra = 2;
-        cp = lead & 0x0FU;
-        minimum = 0x800;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-        extra = 3;
-        cp = lead & 0x07U;
-        minimum = 0x10000;
-    } else {
-        ++pos;
-        return ReplacementCharacter;
-    }
-    if (pos + extra >= text.size()) {
+    // The payload bits of the lead and the smallest code point, by the
+    // sequence's size: shorter forms of a code point are invalid.
+    constexpr std::array<unsigned, 5> LeadBits{0, 0, 0x1FU, 0x0FU, 0x07U};
+    constexpr std::array<char32_t, 5> Minimum{0, 0, 0x80, 0x800, 0x10000};
+    const std::size_t size = SequenceSize(lead);
+    const std::size_t extra = size - 1;
+    char32_t cp = lead & LeadBits[size];
+    if (extra == 0 || pos + extra >= text.size()) {
         ++pos;
         return ReplacementCharacter;
     }
@@ -48,7 +51,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t &pos)
         }
         cp = (cp << 6U) | (b & 0x3FU);
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (cp < Minimum[size] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++pos;
         return ReplacementCharacter;
     }
@@ -73,16 +76,6 @@ void AppendUtf8(std::string &out, char32_t c)
         out.push_back(static_cast<char>(0x80U | ((c >> 6U) & 0x3FU)));
         out.push_back(static_cast<char>(0x80U | (c & 0x3FU)));
     }
-}
-
-std::string ToValidUtf8(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        AppendUtf8(out, NextCodePoint(text, pos));
-    }
-    return out;
 }
 
 } // namespace orvanta

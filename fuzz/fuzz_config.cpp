@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     file.close();
 
     const orvanta::ConfigSettings defaults{"/program/", std::nullopt};
-    const orvanta::ConfigSettings read = orvanta::ReadConfigFile(path, defaults);
+    const orvanta::ConfigSettings read = orvanta::ReadConfigSettings(path, defaults);
     if (!content.contains('=') && !(read == defaults)) {
         std::abort();
     }

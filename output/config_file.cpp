@@ -66,7 +66,7 @@ ConfigSettings ApplyConfigLines(ConfigSettings settings, const QStringList &line
     return settings;
 }
 
-ConfigSettings ReadConfigFile(const QString &configPath, const ConfigSettings &defaults)
+ConfigSettings ReadConfigSettings(const QString &configPath, const ConfigSettings &defaults)
 {
     if (!QFileInfo(configPath).isFile()) {
         return defaults;

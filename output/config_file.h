@@ -37,7 +37,7 @@ ConfigSettings ApplyConfigLines(ConfigSettings settings, const QStringList &line
 // MaxConfigLineBytes are passed over (a cut path would name the wrong folder),
 // and reading stops after MaxConfigFileBytes or at the first failing read,
 // keeping what was read.
-ConfigSettings ReadConfigFile(const QString &configPath, const ConfigSettings &defaults);
+ConfigSettings ReadConfigSettings(const QString &configPath, const ConfigSettings &defaults);
 
 inline constexpr qsizetype MaxConfigLineBytes = qsizetype{64} * 1024;
 inline constexpr qint64 MaxConfigFileBytes = qint64{1024} * 1024;

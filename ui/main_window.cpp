@@ -25,7 +25,6 @@ namespace orvanta {
 
 namespace {
 
-constexpr int SatelliteIndex = 44;
 // Before the first parse the selector may name any record of the store.
 constexpr int InitialMaximum = TelemetryStore::Capacity;
 constexpr int SelectorMinimum = 1;
@@ -57,12 +56,9 @@ MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
         m_chosenParameter = index;
         Option1_Click(index);
     });
-    connect(m_command1, &QPushButton::clicked, this, &MainWindow::screenshotRequested);
-    connect(m_mnuWriteTextfile, &QAction::triggered, this, &MainWindow::writeTextfileRequested);
-    connect(m_mnuInfo, &QAction::triggered, this, &MainWindow::infoRequested);
-    connect(this, &MainWindow::screenshotRequested, this, &MainWindow::SaveScreenshot);
-    connect(this, &MainWindow::writeTextfileRequested, this, &MainWindow::WriteTextReport);
-    connect(this, &MainWindow::infoRequested, this, &MainWindow::ShowInfo);
+    connect(m_command1, &QPushButton::clicked, this, &MainWindow::SaveScreenshot);
+    connect(m_mnuWriteTextfile, &QAction::triggered, this, &MainWindow::WriteTextReport);
+    connect(m_mnuInfo, &QAction::triggered, this, &MainWindow::ShowInfo);
     // Exit ends the program at once, the about window included.
     connect(m_mnuFileExit, &QAction::triggered, this, [] {
         QApplication::closeAllWindows();
@@ -126,7 +122,7 @@ void MainWindow::ShowRecord(int number)
     const TelemetryRecord &record = m_state.telemetry.Records(number);
     for (int i = 0; i < ParameterCount; ++i) {
         const double v = record.Values[static_cast<std::size_t>(i)];
-        if (i == SatelliteIndex) {
+        if (static_cast<std::size_t>(i) == SatelliteIndex) {
             if (const auto name = SatelliteName(v); name && m_label1->text() != FromUtf8(*name)) {
                 m_label1->setText(FromUtf8(*name));
             }

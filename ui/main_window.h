@@ -67,11 +67,6 @@ class MainWindow : public QMainWindow
     // Opens the about window, or brings the open one to the front.
     void ShowInfo();
 
-  signals:
-    void screenshotRequested();
-    void writeTextfileRequested();
-    void infoRequested();
-
   protected:
     void resizeEvent(QResizeEvent *event) override;
 

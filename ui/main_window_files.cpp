@@ -34,7 +34,7 @@ void MainWindow::ReadConfigFile()
     m_state.ImagePath = DefaultImagePath(m_programFolder);
     m_state.ConfigPath = ConfigFilePath(m_programFolder);
     const ConfigSettings settings =
-        orvanta::ReadConfigFile(m_state.ConfigPath, {m_state.ImagePath, std::nullopt});
+        ReadConfigSettings(m_state.ConfigPath, {m_state.ImagePath, std::nullopt});
     m_state.ImagePath = settings.imagePath;
     if (settings.screenshotVisible.has_value()) {
         m_command1->setVisible(*settings.screenshotVisible);

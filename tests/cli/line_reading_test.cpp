@@ -1,6 +1,6 @@
 #include "cli/frame_line_text.h"
-#include "cli/line_splitter.h"
 #include "decoder/telemetry_frame.h"
+#include "decoder/text_lines.h"
 #include "tests/support/frame_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cli/cell_text.h"
+#include "cli/cell_table.h"
 #include "cli/output_buffer.h"
 #include "cli/record_writer.h"
 #include "cli/text_escape.h"
@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,120 +87,72 @@ TEST(AppendUpperCaseJsonText, UpperCasesAsTheWindowDoes)
               "BJ1SG \xc3\x89\xc3\x9f\\t");
 }
 
-// The fast number text must be the general number text the window writes.
-TEST(WriteGeneralNumber, MatchesTheGeneralNumberText)
+// What the shared text functions make of a value, in a format's cell, after
+// the comma or the member's key that comes before it.
+std::string ExpectedCell(OutputFormat format, bool display, int index, double v)
 {
-    const std::vector<double> values = {
-        0.0,
-        -0.0,
-        1,
-        -1,
-        4.3,
-        -64,
-        0.25,
-        3.64,
-        0.338,
-        -41.25,
-        4.2328125,
-        (2.4 / 512) * 1023 / 0.0025 - 1.5 / 0.0025, // near 1318.125
-        ((2.4 / 512) * 1023 - 1.5) / 0.0025,
-        1023 * ((4.3 * 2.4) / 512),
-        (2.4 / 256) * 37 / 0.0033,
-        0.1 + 0.2,
-        1.0 / 3,
-        2.0 / 3,
-        -21846,
-        32767,
-        4294967295.0,
-        999999999999999.0,
-        1e15,
-        1e15 + 2,
-        1e20,
-        123456789012345.6,
-        0.0001,
-        0.00001234,
-        1e-300,
-        std::numeric_limits<double>::max(),
-        std::numeric_limits<double>::denorm_min(),
-        std::numeric_limits<double>::infinity(),
-        -std::numeric_limits<double>::infinity(),
-        std::numeric_limits<double>::quiet_NaN(),
-        // Decimals found in a place or two, and ones only their 15-digit
-        // rounding writes, up to a rounding that carries into a new digit.
-        1.3 * 37 / 100,
-        -3.57,
-        123.456,
-        0.000123456789012345,
-        9.9999999999999982,
-        -99999.999999999993,
-        0.5 + 0x1p-40,
-    };
-    for (const double v : values) {
-        SCOPED_TRACE(v);
-        std::string text(MaxCellText, '\0');
-        text.resize(static_cast<std::size_t>(WriteGeneralNumber(text.data(), v) - text.data()));
-        EXPECT_EQ(text, GeneralNumberText(v));
-    }
-}
-
-// Remembered texts must never stand for another value: many values share a
-// slot, some texts are too long to keep, and columns keep apart.
-TEST(GeneralNumberCache, WritesWhatWriteGeneralNumberWritesWhateverCameBefore)
-{
-    std::vector<double> values;
-    for (int raw = -600; raw <= 4200; ++raw) {
-        values.push_back(raw / 10.0);
-        values.push_back((2.4 / 256) * raw / 0.0033);
-    }
-    values.push_back(0.000123456789012345);
-    values.push_back(-0.0);
-    GeneralNumberCache cache(2);
-    for (int round = 0; round < 2; ++round) {
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            // The second round walks backwards and swaps the columns.
-            const double v = values[round == 0 ? i : values.size() - 1 - i];
-            const std::size_t column = (i + static_cast<std::size_t>(round)) % 2;
-            std::string expected(MaxCellText, '\0');
-            expected.resize(
-                static_cast<std::size_t>(WriteGeneralNumber(expected.data(), v) - expected.data()));
-            std::string text(MaxCellText, '\0');
-            text.resize(
-                static_cast<std::size_t>(cache.write(text.data(), column, v) - text.data()));
-            ASSERT_EQ(text, expected) << v;
+    const bool json = format == OutputFormat::JsonLines;
+    return Written([&](OutputBuffer &out) {
+        if (!json) {
+            out.append(',');
+        } else {
+            out.append(index > 0 ? "," : "");
+            AppendJsonString(out, Fields[static_cast<std::size_t>(index)].caption);
+            out.append(':');
         }
-    }
+        const auto text = display ? ValueText(index, v) : std::nullopt;
+        if (!display) {
+            out.append(json && !std::isfinite(v) ? "null" : GeneralNumberText(v));
+        } else if (!text) {
+            out.append(json ? "null" : "");
+        } else if (json) {
+            AppendJsonString(out, *text);
+        } else {
+            AppendCsvCell(out, *text);
+        }
+    });
 }
 
-// The display cell must be what the window shows, for every parameter.
-TEST(WriteDisplayText, MatchesTheWindowsValueTextForEveryParameter)
+// A field reads as 0 to 16^length - 1, 16-bit numbers from four characters:
+// the table must hold the shared texts for every one of them, in every form,
+// and numbers it does not hold still get their text.
+TEST(CellTable, EveryNumberOfEveryFieldGivesTheSharedText)
 {
-    const std::vector<double> values = {0,   1,     2,        5,      6,          7,   8,
-                                        9,   10,    -21846,   4660,   4.3,        -64, -600,
-                                        1.3, 0.005, 1318.125, -0.001, 20.61984375};
-    for (int index = -1; index <= ParameterCount; ++index) {
-        for (const double v : values) {
-            SCOPED_TRACE(testing::Message() << "index " << index << " value " << v);
-            std::string text(MaxCellText, '\0');
-            const auto end = WriteDisplayText(text.data(), index, v);
-            const auto expected = ValueText(index, v);
-            ASSERT_EQ(end.has_value(), expected.has_value());
-            if (end) {
-                text.resize(static_cast<std::size_t>(*end - text.data()));
-                EXPECT_EQ(text, *expected);
+    const std::vector<std::int32_t> wide = {-32768, -21846, -600, -1, 0, 1, 4660, 32767};
+    for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::JsonLines}) {
+        for (const bool display : {false, true}) {
+            const CellTable table(format, display);
+            for (int index = 0; index < ParameterCount; ++index) {
+                const FieldSpec &field = Fields[static_cast<std::size_t>(index)];
+                std::vector<std::int32_t> numbers = wide;
+                if (field.length <= 3) {
+                    numbers = {-1};
+                    for (std::int32_t n = 0; n <= 1 << (4 * field.length); ++n) {
+                        numbers.push_back(n);
+                    }
+                }
+                for (const std::int32_t n : numbers) {
+                    const std::string cell = Written([&](OutputBuffer &out) {
+                        table.append(out, static_cast<std::size_t>(index), n);
+                    });
+                    ASSERT_EQ(cell, ExpectedCell(format, display, index, field.conversion.apply(n)))
+                        << "format " << static_cast<int>(format) << " display " << display
+                        << " field " << index << " number " << n;
+                }
             }
         }
     }
 }
 
-FrameValues SampleValues()
+FieldNumbers SampleNumbers()
 {
-    FrameValues values{};
-    values[0] = 4660; // not the frame mark: nothing to show
-    values[1] = 4.3;
-    values[11] = 8;    // a mode text with commas
-    values[12] = -600; // two decimals
-    values[44] = 7;    // no satellite of that number
-    return values;
+    FieldNumbers numbers{};
+    numbers[0] = 4660; // not the frame mark: nothing to show
+    numbers[1] = 43;   // 4.3
+    numbers[11] = 32;  // mode 8, a mode text with commas
+    numbers[12] = 0;   // -600, two decimals
+    numbers[44] = 7;   // no satellite of that number
+    return numbers;
 }
 
 FrameLineText LineOf(std::string_view text)
@@ -232,24 +183,26 @@ std::vector<std::string> Cells(const std::string &row)
 
 TEST(CsvWriter, HeaderThenNumbersOrDisplayTextsWithEmptyCells)
 {
-    const std::string header =
-        Written([](OutputBuffer &out) { CsvWriter(out, false).writeHeader(); });
+    const std::string header = Written(
+        [](OutputBuffer &out) { RecordWriter(out, OutputFormat::Csv, false).writeHeader(); });
     const std::vector<std::string> captions = Cells(header);
     ASSERT_EQ(captions.size(), 1U + ParameterCount);
     EXPECT_EQ(captions[0], "record");
     EXPECT_EQ(captions[48], "Telemetry Data Packets");
     EXPECT_EQ(header.back(), '\n');
 
-    const FrameValues values = SampleValues();
+    const FieldNumbers values = SampleNumbers();
     const FrameLineText line = LineOf("ignored");
-    const std::string numbers =
-        Written([&](OutputBuffer &out) { CsvWriter(out, false).writeRecord(12, line, values); });
+    const std::string numbers = Written([&](OutputBuffer &out) {
+        RecordWriter(out, OutputFormat::Csv, false).writeRecord(12, line, values);
+    });
     EXPECT_TRUE(numbers.starts_with("12,4660,4.3,0,"));
     EXPECT_EQ(Cells(numbers)[12], "8");
     EXPECT_EQ(Cells(numbers)[13], "-600");
 
-    const std::string display =
-        Written([&](OutputBuffer &out) { CsvWriter(out, true).writeRecord(3, line, values); });
+    const std::string display = Written([&](OutputBuffer &out) {
+        RecordWriter(out, OutputFormat::Csv, true).writeRecord(3, line, values);
+    });
     const std::vector<std::string> cells = Cells(display);
     ASSERT_EQ(cells.size(), 1U + ParameterCount);
     EXPECT_EQ(cells[1], ""); // frame mark: the window leaves it
@@ -265,10 +218,11 @@ TEST(CsvWriter, HeaderThenNumbersOrDisplayTextsWithEmptyCells)
 
 TEST(JsonLinesWriter, OneObjectPerFrameWithNullsWhereNothingIsShown)
 {
-    FrameValues values = SampleValues();
+    FieldNumbers values = SampleNumbers();
     const FrameLineText line = LineOf("bj1sg  \"x\"\t\x80");
-    const std::string numbers = Written(
-        [&](OutputBuffer &out) { JsonLinesWriter(out, false).writeRecord(1, line, values); });
+    const std::string numbers = Written([&](OutputBuffer &out) {
+        RecordWriter(out, OutputFormat::JsonLines, false).writeRecord(1, line, values);
+    });
     EXPECT_TRUE(numbers.starts_with(
         "{\"record\":1,\"line\":\"BJ1SG  \\\"X\\\"\\t\xef\xbf\xbd\",\"satellite\":null,"
         "\"values\":{\"Data Frame Mark\":4660,\"Primary Power Supply Volt\":4.3,"));
@@ -277,8 +231,9 @@ TEST(JsonLinesWriter, OneObjectPerFrameWithNullsWhereNothingIsShown)
 
     values[0] = -21846;
     values[44] = 5;
-    const std::string display = Written(
-        [&](OutputBuffer &out) { JsonLinesWriter(out, true).writeRecord(2, line, values); });
+    const std::string display = Written([&](OutputBuffer &out) {
+        RecordWriter(out, OutputFormat::JsonLines, true).writeRecord(2, line, values);
+    });
     EXPECT_NE(display.find("\"satellite\":\"XW-2E (BJ1SF)\""), std::string::npos);
     EXPECT_NE(display.find("\"Data Frame Mark\":\"Telemetry\""), std::string::npos);
     EXPECT_NE(display.find("\"Current Operating Mode\":\"Mode 8: CW Beacon, Telemetry, "
@@ -286,9 +241,10 @@ TEST(JsonLinesWriter, OneObjectPerFrameWithNullsWhereNothingIsShown)
               std::string::npos);
     EXPECT_NE(display.find("\"Battery Current\":\"-600.00\""), std::string::npos);
 
-    values[11] = 12; // no mode text
-    const std::string noMode = Written(
-        [&](OutputBuffer &out) { JsonLinesWriter(out, true).writeRecord(3, line, values); });
+    values[11] = 48; // mode 12: no mode text
+    const std::string noMode = Written([&](OutputBuffer &out) {
+        RecordWriter(out, OutputFormat::JsonLines, true).writeRecord(3, line, values);
+    });
     EXPECT_NE(noMode.find("\"Current Operating Mode\":null"), std::string::npos);
     EXPECT_EQ(std::count(noMode.begin(), noMode.end(), '\n'), 1);
 }

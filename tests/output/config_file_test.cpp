@@ -120,15 +120,15 @@ TEST_F(ConfigFile, ReadsTheFileOverTheDefaults)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         write(c.bytes);
-        EXPECT_EQ(ReadConfigFile(path(), Defaults), c.expected);
+        EXPECT_EQ(ReadConfigSettings(path(), Defaults), c.expected);
     }
 }
 
 TEST_F(ConfigFile, MissingFileOrFolderGivesTheDefaults)
 {
-    EXPECT_EQ(ReadConfigFile(path(), Defaults), Defaults);
+    EXPECT_EQ(ReadConfigSettings(path(), Defaults), Defaults);
     ASSERT_TRUE(QDir(dir.path()).mkdir("conf.ini"));
-    EXPECT_EQ(ReadConfigFile(path(), Defaults), Defaults);
+    EXPECT_EQ(ReadConfigSettings(path(), Defaults), Defaults);
 }
 
 TEST_F(ConfigFile, ReadingStopsAtTheSizeCapKeepingWhatWasRead)
@@ -139,7 +139,7 @@ TEST_F(ConfigFile, ReadingStopsAtTheSizeCapKeepingWhatWasRead)
     }
     bytes += "IMAGE_PATH=/beyond/the/cap/\n";
     write(bytes);
-    EXPECT_EQ(ReadConfigFile(path(), Defaults).imagePath, "/early/");
+    EXPECT_EQ(ReadConfigSettings(path(), Defaults).imagePath, "/early/");
 }
 
 TEST(ProgramPaths, JoinTheFolderWithTheSeparator)

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,15 +146,15 @@ TEST_F(MainWindowTest, HasTheMenus)
     EXPECT_EQ(info->menu(), nullptr);
     EXPECT_TRUE(window->menuBar()->actions().contains(info));
 
-    QSignalSpy infoSpy(window.get(), &MainWindow::infoRequested);
-    QSignalSpy reportSpy(window.get(), &MainWindow::writeTextfileRequested);
-    QSignalSpy screenshotSpy(window.get(), &MainWindow::screenshotRequested);
+    // Each reaches its slot: the about window, the report, the screenshot.
     info->trigger();
+    EXPECT_NE(window->aboutWindow(), nullptr);
     window->writeTextfileAction()->trigger();
+    EXPECT_TRUE(QFileInfo::exists(programFolder.filePath(QStringLiteral("orvanta_tlm.txt"))));
     QTest::mouseClick(window->screenshotButton(), Qt::LeftButton);
-    EXPECT_EQ(infoSpy.count(), 1);
-    EXPECT_EQ(reportSpy.count(), 1);
-    EXPECT_EQ(screenshotSpy.count(), 1);
+    EXPECT_FALSE(QDir(programFolder.path())
+                     .entryList({QStringLiteral("orvanta_*.bmp"), QStringLiteral("orvanta_*.png")})
+                     .isEmpty());
 
     window->exitAction()->trigger();
     EXPECT_FALSE(window->isVisible());
