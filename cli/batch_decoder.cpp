@@ -1,8 +1,9 @@
 #include "batch_decoder.h"
 
+#include "platform.h"
+
 #include <cerrno>
 #include <charconv>
-#include <unistd.h>
 
 namespace orvanta::cli {
 namespace {
@@ -42,7 +43,7 @@ int BatchDecoder::decode(int fd, std::string_view name, bool flushEachFrame)
     };
     int error = 0;
     while (!m_out.failed()) {
-        const ssize_t got = ::read(fd, m_chunk.data(), m_chunk.size());
+        const std::ptrdiff_t got = ReadSome(fd, m_chunk.data(), m_chunk.size());
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
