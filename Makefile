@@ -59,7 +59,7 @@ package-check: package
 # The portable core cross-built with mingw-w64, its tests run under Wine.
 windows-check:
 	./scripts/install-deps.sh --windows
-	./scripts/windows-check.sh build/windows
+	./scripts/windows-check.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
