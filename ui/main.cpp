@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,7 @@ namespace {
 
 std::string EnvironmentVariable(std::string_view name)
 {
-    const char *value = std::getenv(std::string(name).c_str());
-    return value == nullptr ? std::string() : std::string(value);
+    return qgetenv(std::string(name).c_str()).toStdString();
 }
 
 } // namespace
