@@ -6,7 +6,8 @@
 
 int main(int argc, char *argv[])
 {
-    // A closed output pipe shows up as EPIPE on write, ended quietly.
+    // A closed output pipe shows up as EPIPE on write, ended quietly; on
+    // Windows the standard streams carry the bytes unchanged.
     orvanta::cli::PrepareStandardStreams();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     return orvanta::cli::RunDecodeCommand(arguments, {});

@@ -7,7 +7,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <stdio.h>
 #else
 #include <csignal>
 #include <unistd.h>
