@@ -1,7 +1,8 @@
 #include "batch_decoder.h"
 
+#include "platform.h"
+
 #include <cerrno>
-#include <unistd.h>
 
 namespace orvanta::cli {
 
@@ -21,7 +22,7 @@ int BatchDecoder::decode(int fd, std::string_view name)
     beginInput(name);
     int error = 0;
     while (!m_out.failed()) {
-        const ssize_t got = ::read(fd, m_chunk.data(), m_chunk.size());
+        const std::ptrdiff_t got = ReadSome(fd, m_chunk.data(), m_chunk.size());
         if (got < 0) {
             if (errno == EINTR) {
                 continue;

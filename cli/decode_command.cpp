@@ -3,13 +3,11 @@
 #include "batch_decoder.h"
 #include "options.h"
 #include "output_buffer.h"
+#include "platform.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvanta::cli {
 namespace {
@@ -33,25 +31,16 @@ void ReportFailure(int fd, std::string_view subject, int error)
     WriteMessage(fd, message);
 }
 
-bool IsRegularFile(int fd)
-{
-    struct stat status
-    {
-    };
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
-
 class InputFile
 {
   public:
-    explicit InputFile(const std::string &path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
-    {}
+    explicit InputFile(const std::string &path) : m_fd(OpenForReading(path)) {}
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
     ~InputFile()
     {
         if (m_fd >= 0) {
-            ::close(m_fd);
+            CloseFile(m_fd);
         }
     }
     [[nodiscard]] int fd() const { return m_fd; }

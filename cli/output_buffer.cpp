@@ -1,16 +1,17 @@
 #include "output_buffer.h"
 
+#include "platform.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace orvanta::cli {
 
 bool FdSink::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
+        const std::ptrdiff_t written = WriteSome(m_fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;

@@ -1,8 +1,24 @@
 #include "output/program_paths.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace orvanta {
+
+namespace {
+
+// Lower case beside the other configuration folders, a title for the documents.
+constexpr char ConfigSubfolder[] = "orvanta";
+constexpr char DocumentsSubfolder[] = "Orvanta";
+
+QString UserLocation(QStandardPaths::StandardLocation location)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+} // namespace
 
 QString DefaultImagePath(const QString &programFolder)
 {
@@ -17,6 +33,45 @@ QString ConfigFilePath(const QString &programFolder)
 QString ReportFilePath(const QString &programFolder)
 {
     return DefaultImagePath(programFolder) + QStringLiteral("orvanta_tlm.txt");
+}
+
+FilePlaces PlaceFiles(const QString &programFolder, bool programFolderWritable,
+                      const UserFolders &user)
+{
+    if (programFolderWritable) {
+        return {ConfigFilePath(programFolder), DefaultImagePath(programFolder),
+                ReportFilePath(programFolder), QString()};
+    }
+    const QString configFolder = QDir(user.configFolder).filePath(QLatin1String(ConfigSubfolder));
+    const QString documents =
+        QDir(user.documentsFolder).filePath(QLatin1String(DocumentsSubfolder));
+    return {ConfigFilePath(configFolder), DefaultImagePath(documents), ReportFilePath(documents),
+            QDir::toNativeSeparators(documents)};
+}
+
+bool FolderIsWritable(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".orvanta-probe-XXXXXX")));
+    return probe.open();
+}
+
+UserFolders CurrentUserFolders()
+{
+    return {UserLocation(QStandardPaths::GenericConfigLocation),
+            UserLocation(QStandardPaths::DocumentsLocation)};
+}
+
+FilePlaces LocateFiles(const QString &programFolder)
+{
+    return PlaceFiles(programFolder, FolderIsWritable(programFolder), CurrentUserFolders());
+}
+
+void CreateFolderFor(const FilePlaces &places, const QString &filePath)
+{
+    if (!places.folderToCreate.isEmpty() &&
+        filePath.startsWith(places.folderToCreate + QDir::separator())) {
+        QDir().mkpath(places.folderToCreate);
+    }
 }
 
 } // namespace orvanta

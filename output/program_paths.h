@@ -1,7 +1,11 @@
 #pragma once
 
-// Paths beside the program, joined with the platform's separator. The folder
-// is QCoreApplication::applicationDirPath(), passed in so tests can choose it.
+// Where the program's files go. The program's folder (the folder of the
+// running program, passed in so tests can choose it) holds conf.ini, the
+// report and the screenshots whenever it can be written: a portable folder or
+// the build tree. An installed program cannot write there, so conf.ini is
+// then read from the user's configuration folder and the report and the
+// screenshots go to the user's documents folder.
 
 #include <QString>
 
@@ -15,5 +19,44 @@ QString ConfigFilePath(const QString &programFolder);
 
 // The text report: the folder, the separator and "orvanta_tlm.txt".
 QString ReportFilePath(const QString &programFolder);
+
+// The user's own folders, as the desktop names them.
+struct UserFolders
+{
+    QString configFolder;    // $XDG_CONFIG_HOME, ~/.config
+    QString documentsFolder; // ~/Documents or its localised name
+
+    friend bool operator==(const UserFolders &, const UserFolders &) = default;
+};
+
+struct FilePlaces
+{
+    QString configPath; // ConfigPath
+    QString imagePath;  // the default ImagePath
+    QString reportPath;
+    // The folder to create before writing into it; empty beside the program.
+    QString folderToCreate;
+
+    friend bool operator==(const FilePlaces &, const FilePlaces &) = default;
+};
+
+// Beside the program when its folder can be written; otherwise conf.ini is
+// configFolder/orvanta/conf.ini and the files go to documentsFolder/Orvanta/.
+FilePlaces PlaceFiles(const QString &programFolder, bool programFolderWritable,
+                      const UserFolders &user);
+
+// Whether a file can be created in the folder, found by creating one: the
+// permission bits do not tell (access control lists, read-only mounts).
+bool FolderIsWritable(const QString &folder);
+
+// The current user's folders; the home folder stands in for a missing one.
+UserFolders CurrentUserFolders();
+
+// PlaceFiles for this machine and user.
+FilePlaces LocateFiles(const QString &programFolder);
+
+// Creates places.folderToCreate when the file goes into it. A failure shows
+// when the file is written, so it is not reported here.
+void CreateFolderFor(const FilePlaces &places, const QString &filePath);
 
 } // namespace orvanta

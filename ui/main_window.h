@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture_surface.h"
+#include "output/program_paths.h"
 #include "program_state.h"
 
 #include <QMainWindow>
@@ -31,7 +32,8 @@ class TelemetryChart;
 //
 // The load step reads conf.ini from the program's folder before the window
 // is first shown: the folder of the running program, or the one given, so
-// that tests can give each window a folder of its own.
+// that tests can give each window a folder of its own. When that folder
+// cannot be written, the user's folders take its place (LocateFiles).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -60,7 +62,8 @@ class MainWindow : public QMainWindow
     void Option1_Click(int index);
     void ChartParameter(int index);
 
-    // Copies what the window shows into orvanta_tlm.txt beside the program.
+    // Copies what the window shows into orvanta_tlm.txt beside the program
+    // (or in the user's documents folder).
     void WriteTextReport();
     // Saves the client area as the day's bitmap and starts the converter.
     void SaveScreenshot();
@@ -82,6 +85,7 @@ class MainWindow : public QMainWindow
     void reportConverterMissing();
 
     QString m_programFolder;
+    FilePlaces m_places; // where conf.ini, the report and the screenshots go
     ProgramState m_state;
     std::string m_decimalSeparator; // the user's, as UTF-8
     QByteArray m_pasteUtf8;         // the paste box's text handed to the parse

@@ -31,8 +31,9 @@ void MainWindow::runLoadStep()
 
 void MainWindow::ReadConfigFile()
 {
-    m_state.ImagePath = DefaultImagePath(m_programFolder);
-    m_state.ConfigPath = ConfigFilePath(m_programFolder);
+    m_places = LocateFiles(m_programFolder);
+    m_state.ImagePath = m_places.imagePath;
+    m_state.ConfigPath = m_places.configPath;
     const ConfigSettings settings =
         ReadConfigSettings(m_state.ConfigPath, {m_state.ImagePath, std::nullopt});
     m_state.ImagePath = settings.imagePath;
@@ -49,7 +50,8 @@ void MainWindow::WriteTextReport()
         rows[static_cast<std::size_t>(i)] = {m_grid->option(i)->text(), m_grid->valueBox(i)->text(),
                                              m_grid->unitLabel(i)->text()};
     }
-    const QString path = ReportFilePath(m_programFolder);
+    const QString path = m_places.reportPath;
+    CreateFolderFor(m_places, path);
     const FileResult result = WriteReportFile(path, ReportLines(m_text1->text(), rows));
     m_label2->setText(ReportStatusText(path, result));
 }
@@ -58,6 +60,7 @@ void MainWindow::SaveScreenshot()
 {
     m_picture2->capture(*m_client);
     const QString path = ScreenshotPath(m_state.ImagePath, QDate::currentDate());
+    CreateFolderFor(m_places, path);
     const FileResult saved = SaveBitmap(m_picture2->image(), path);
     m_label2->setText(BitmapStatusText(path, saved));
     if (!saved.ok) {

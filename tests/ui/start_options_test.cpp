@@ -1,0 +1,106 @@
+// What orvanta does before its window exists: --help and --version on the
+// terminal, and one line instead of Qt's abort when there is no display.
+
+#include "about_window.h"
+#include "start_options.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+namespace {
+
+struct ActionCase
+{
+    const char *name;
+    std::vector<std::string_view> arguments;
+    std::map<std::string_view, std::string> environment;
+    StartAction expected;
+};
+
+TEST(ChooseStartAction, AnswersOptionsFirstThenLooksForADisplay)
+{
+    const std::map<std::string_view, std::string> none;
+    const std::map<std::string_view, std::string> x11{{"DISPLAY", ":0"}};
+    const std::vector<ActionCase> cases{
+        {"X11 session", {}, x11, StartAction::OpenWindow},
+        {"Wayland session", {}, {{"WAYLAND_DISPLAY", "wayland-0"}}, StartAction::OpenWindow},
+        {"platform chosen in the environment",
+         {},
+         {{"QT_QPA_PLATFORM", "offscreen"}},
+         StartAction::OpenWindow},
+        {"platform chosen on the command line",
+         {"-platform", "offscreen"},
+         none,
+         StartAction::OpenWindow},
+        {"no display", {}, none, StartAction::NeedsDisplay},
+        {"empty DISPLAY counts as none", {}, {{"DISPLAY", ""}}, StartAction::NeedsDisplay},
+        {"Qt's own options are no display", {"-style", "fusion"}, none, StartAction::NeedsDisplay},
+        {"help without a display", {"--help"}, none, StartAction::ShowHelp},
+        {"short help", {"-style", "fusion", "-h"}, x11, StartAction::ShowHelp},
+        {"version without a display", {"--version"}, none, StartAction::ShowVersion},
+        {"the first of two wins", {"-v", "--help"}, none, StartAction::ShowVersion},
+        {"after -- nothing is an option", {"--", "--help"}, x11, StartAction::OpenWindow},
+    };
+    for (const ActionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lookup = [&c](std::string_view name) {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? std::string() : found->second;
+        };
+        EXPECT_EQ(ChooseStartAction(c.arguments, lookup), c.expected);
+    }
+    EXPECT_EQ(ChooseStartAction(
+                  {}, [](std::string_view) { return std::string(); }, false),
+              StartAction::OpenWindow)
+        << "where the window system needs no variable";
+}
+
+struct ProcessCase
+{
+    const char *name;
+    QStringList arguments;
+    int exitStatus;
+    QString out;
+    QString err;
+};
+
+// The program itself, with every variable that names a display removed.
+TEST(OrvantaProgram, AnswersOnTheTerminalWithoutADisplay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    const QString version = QStringLiteral("orvanta ") + QLatin1String(ProgramVersion) + "\n";
+    const QString help = QString::fromStdString(AnswerWithoutWindow(StartAction::ShowHelp)->text);
+    const std::vector<ProcessCase> cases{
+        {"no display",
+         {},
+         1,
+         {},
+         "orvanta: no display found (DISPLAY and WAYLAND_DISPLAY are unset): the window needs a "
+         "graphical session; without one, run it as: xvfb-run orvanta\n"},
+        {"help", {"--help"}, 0, help, {}},
+        {"version", {"--version"}, 0, version, {}},
+    };
+    for (const ProcessCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ORVANTA_PROGRAM_PATH), c.arguments);
+        ASSERT_TRUE(process.waitForFinished());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.exitStatus);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), c.out);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), c.err);
+    }
+    EXPECT_TRUE(help.startsWith("Usage: orvanta ")) << "the first line help2man reads";
+}
+
+} // namespace
+} // namespace orvanta
