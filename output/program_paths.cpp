@@ -1,6 +1,8 @@
 #include "output/program_paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -63,7 +65,18 @@ UserFolders CurrentUserFolders()
 
 FilePlaces LocateFiles(const QString &programFolder)
 {
-    return PlaceFiles(programFolder, FolderIsWritable(programFolder), CurrentUserFolders());
+    FilePlaces places =
+        PlaceFiles(programFolder, FolderIsWritable(programFolder), CurrentUserFolders());
+    // A report already beside the program that can still be rewritten in
+    // place stays the report: the folder only refuses new files.
+    const QString beside = ReportFilePath(programFolder);
+    if (places.reportPath != beside && QFileInfo(beside).isFile()) {
+        QFile existing(beside);
+        if (existing.open(QIODevice::Append)) {
+            places.reportPath = beside;
+        }
+    }
+    return places;
 }
 
 void CreateFolderFor(const FilePlaces &places, const QString &filePath)

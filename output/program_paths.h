@@ -52,7 +52,8 @@ bool FolderIsWritable(const QString &folder);
 // The current user's folders; the home folder stands in for a missing one.
 UserFolders CurrentUserFolders();
 
-// PlaceFiles for this machine and user.
+// PlaceFiles for this machine and user; an existing report beside the program
+// that can be rewritten keeps its place even when the folder refuses new files.
 FilePlaces LocateFiles(const QString &programFolder);
 
 // Creates places.folderToCreate when the file goes into it. A failure shows

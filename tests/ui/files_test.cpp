@@ -417,6 +417,22 @@ TEST_F(ScreenshotTest, FolderRefusingNewFilesGetsReportAndBitmapRewrittenInPlace
               QStringList({bitmap.section('/', -1), "orvanta_tlm.txt"}));
 }
 
+TEST_F(ScreenshotTest, ReportBesideAProgramFolderRefusingNewFilesFromTheStartIsRewritten)
+{
+    const QByteArray older(5000, 'x');
+    ASSERT_TRUE(WriteAll(reportPath(), older));
+    const test::FolderRefusingNewFiles refusing(test::FolderRefusingNewFiles::Way::PermissionBits,
+                                                dir.path(), programFolder, {reportPath()});
+    ASSERT_TRUE(refusing.available());
+    open();
+    paste(SampleFrame);
+    writeReport();
+    EXPECT_EQ(status(), reportPath() + " has been written");
+    const QStringList lines = reportLines();
+    ASSERT_EQ(lines.size(), 29);
+    EXPECT_EQ(lines.at(3), SampleFrame);
+}
+
 TEST_F(ScreenshotTest, MissingFolderStartsNoConverter)
 {
     installConverter(binFolder, 0);
