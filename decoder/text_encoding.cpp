@@ -55,6 +55,13 @@ std::string TextToUtf8(std::string_view bytes)
     return out;
 }
 
+bool BeginsWithByteOrderMark(std::string_view bytes)
+{
+    return std::any_of(
+        ByteOrderMarks.begin(), ByteOrderMarks.end(),
+        [bytes](const ByteOrderMark &mark) { return bytes.starts_with(mark.bytes); });
+}
+
 void TextDecoder::push(std::string_view bytes, std::string &out)
 {
     if (m_encoding == TextEncoding::Undecided) {

@@ -25,6 +25,11 @@ enum class TextEncoding
 // The whole text at once.
 std::string TextToUtf8(std::string_view bytes);
 
+// Whether bytes begin with the mark of UTF-8 or UTF-16: surely text, even
+// where a sniffing reader of other formats might see something else (the
+// UTF-16 mark FF FE looks like the sync word of an MPEG audio frame).
+bool BeginsWithByteOrderMark(std::string_view bytes);
+
 // The same for text that arrives in chunks: chunks of any size give the same
 // UTF-8 as the whole text. The encoding is decided on the first three bytes.
 class TextDecoder

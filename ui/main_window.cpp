@@ -50,6 +50,7 @@ MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
 {
     buildControls();
     buildMenus();
+    setUpOpening();
     m_converter = new ConverterLauncher(this);
     m_selector =
         new RecordSelector(SelectorMinimum, InitialMaximum, SelectorMinimum, m_hscroll1, this);

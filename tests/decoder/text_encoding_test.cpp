@@ -106,6 +106,18 @@ TEST(TextEncoding, ChunksOfAnySizeGiveTheSameText)
     }
 }
 
+TEST(TextEncoding, ByteOrderMarksTellText)
+{
+    EXPECT_TRUE(BeginsWithByteOrderMark("\xEF\xBB\xBF"));
+    EXPECT_TRUE(BeginsWithByteOrderMark("\xFF\xFE"
+                                        "B\0"s));
+    EXPECT_TRUE(BeginsWithByteOrderMark("\xFE\xFF\0B"s));
+    EXPECT_FALSE(BeginsWithByteOrderMark("\xEF\xBB"));
+    EXPECT_FALSE(BeginsWithByteOrderMark("\xFF\xFB\x90\x64")); // an MPEG audio frame
+    EXPECT_FALSE(BeginsWithByteOrderMark("RIFF"));
+    EXPECT_FALSE(BeginsWithByteOrderMark(""));
+}
+
 TEST(TextEncoding, EncodingIsUndecidedUntilThreeBytes)
 {
     TextDecoder decoder;

@@ -33,7 +33,7 @@ inline QString MakeFrame(const std::vector<FieldText> &fields)
 // records and chart rows can be told apart.
 inline QString NumberedFrame(int number)
 {
-    char hex[3];
+    char hex[12]; // room for any int, though only two digits are meant
     std::snprintf(hex, sizeof hex, "%02X", number);
     return MakeFrame({{0, "AAAA"}, {2, hex}, {44, "6"}});
 }
