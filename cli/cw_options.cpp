@@ -1,5 +1,7 @@
 #include "cw_options.h"
 
+#include "cw/audio_decoder.h"
+
 #include <array>
 #include <charconv>
 #include <optional>
@@ -20,9 +22,8 @@ struct ValueOption
 constexpr std::array<ValueOption, 3> ValueOptions{{
     {"--tone", &CwOptions::toneHz, 150.0, 3500.0, "Hz"},
     {"--wpm", &CwOptions::wordsPerMinute, 10.0, 40.0, "WPM"},
-    // Below 8000 Hz the highest tones are lost; above, any rate a sound card
-    // or an SDR program sends.
-    {"--raw", &CwOptions::rawRateHz, 8000.0, 192000.0, "Hz"},
+    {"--raw", &CwOptions::rawRateHz, cw::AudioDecoder::MinimumRateHz,
+     cw::AudioDecoder::MaximumRateHz, "Hz"},
 }};
 
 std::optional<double> NumberIn(std::string_view text)
@@ -109,12 +110,12 @@ std::string_view CwUsageText()
     return "Usage: orvanta-cw [--tone HZ] [--wpm N] [--raw RATE] [--help] [--version] [FILE ...]\n"
            "Decodes the Morse of the XW-2 beacons in recordings into text, one transmission\n"
            "per line, ready for orvanta-decode. Reads WAV, FLAC, Ogg Vorbis, Opus and the\n"
-           "other formats of libsndfile, mono or stereo, at 8000 Hz or more. With no FILE,\n"
-           "or when FILE is -, reads a recording from standard input (FLAC only from a\n"
-           "file).\n"
+           "other formats of libsndfile, mono or stereo, at 8000 to 384000 Hz. With no\n"
+           "FILE, or when FILE is -, reads a recording from standard input (FLAC only from\n"
+           "a file).\n"
            "\n"
            "  --raw RATE  read signed 16-bit little-endian mono samples at RATE Hz (8000 to\n"
-           "              192000) from standard input, as SDR programs send them, and\n"
+           "              384000) from standard input, as SDR programs send them, and\n"
            "              print each line as soon as it is complete\n"
            "  --tone HZ   the tone, 150 to 3500 Hz (found in the signal unless given)\n"
            "  --wpm N     the speed, 10 to 40 words per minute (found unless given)\n"

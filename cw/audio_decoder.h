@@ -19,7 +19,12 @@ class AudioDecoder
   public:
     // Enough for the highest beacon tone, 3500 Hz, with room for the filters.
     static constexpr double DecoderRateHz = 8000.0;
+    // The input rates taken: lower ones lose the highest tones; the upper
+    // bound is far above any sound card's and keeps the resampler sane.
+    static constexpr double MinimumRateHz = 8000.0;
+    static constexpr double MaximumRateHz = 384000.0;
 
+    // inputRateHz: MinimumRateHz to MaximumRateHz.
     explicit AudioDecoder(double inputRateHz, DecoderOptions options = {});
 
     // Mono samples at the input rate, full scale at +-1.

@@ -1,5 +1,7 @@
 #include "cw/audio_file.h"
 
+#include "cw/audio_decoder.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -38,6 +40,12 @@ namespace {
 AudioOpenResult Failure(std::string error, bool notAudio = false)
 {
     return {nullptr, std::move(error), notAudio};
+}
+
+std::string RateRangeText()
+{
+    return std::to_string(static_cast<int>(AudioDecoder::MinimumRateHz)) + " to " +
+           std::to_string(static_cast<int>(AudioDecoder::MaximumRateHz)) + " Hz";
 }
 
 std::string SecondsText(std::int64_t frames, double rateHz)
@@ -116,9 +124,10 @@ AudioOpenResult AudioFile::fromDescriptor(std::unique_ptr<Handle> handle, int fd
     if (info.channels < 1) {
         return Failure("a recording without channels");
     }
-    if (info.samplerate < MinimumRateHz) {
-        return Failure("sample rate " + std::to_string(info.samplerate) +
-                       " Hz, below the 8000 Hz a beacon tone needs");
+    if (info.samplerate < AudioDecoder::MinimumRateHz ||
+        info.samplerate > AudioDecoder::MaximumRateHz) {
+        return Failure("sample rate " + std::to_string(info.samplerate) + " Hz, outside " +
+                       RateRangeText());
     }
     std::optional<std::int64_t> frames;
     if (info.seekable != 0 && info.frames != SF_COUNT_MAX) {

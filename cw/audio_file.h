@@ -1,8 +1,9 @@
 #pragma once
 
 // A recording read through libsndfile (WAV, FLAC, Ogg Vorbis, Opus and the
-// other formats it knows), in blocks, mixed down to mono. Failures are values
-// with a message in words, never exceptions.
+// other formats it knows), in blocks, mixed down to mono. Only recordings at
+// a rate AudioDecoder takes are opened. Failures are values with a message in
+// words, never exceptions.
 
 #include <cstdint>
 #include <memory>
@@ -24,9 +25,6 @@ struct AudioOpenResult
 class AudioFile
 {
   public:
-    // Lower rates cannot carry the highest beacon tones.
-    static constexpr double MinimumRateHz = 8000.0;
-
     static AudioOpenResult open(const std::string &path);
     // A descriptor that stays open afterwards (standard input). Formats that
     // must seek, such as Ogg, cannot be read from a pipe.

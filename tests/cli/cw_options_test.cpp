@@ -56,8 +56,8 @@ TEST(ParseCwOptions, RejectsBadOptionsInWords)
         {{"--wpm", "fast"}, "--wpm 'fast': a number from 10 to 40 WPM is wanted"},
         {{"--wpm", "nan"}, "--wpm 'nan': a number from 10 to 40 WPM is wanted"},
         {{"--wpm", "20x"}, "--wpm '20x': a number from 10 to 40 WPM is wanted"},
-        {{"--raw", "4000"}, "--raw '4000': a number from 8000 to 192000 Hz is wanted"},
-        {{"--raw="}, "--raw '': a number from 8000 to 192000 Hz is wanted"},
+        {{"--raw", "4000"}, "--raw '4000': a number from 8000 to 384000 Hz is wanted"},
+        {{"--raw="}, "--raw '': a number from 8000 to 384000 Hz is wanted"},
         {{"--raw", "8000", "a.wav"}, "--raw reads standard input: give no FILE with it"},
     };
     for (const BadCase &c : cases) {

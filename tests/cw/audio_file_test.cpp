@@ -163,7 +163,7 @@ TEST(AudioFile, BrokenFilesCannotBeOpened)
         {"WAV header cut", wav.substr(0, 30), "", false},
         {"Ogg headers cut", ogg.substr(0, 100), "", false},
         {"rate too low", Recording(dir, "slow.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4000.0),
-         "sample rate 4000 Hz, below the 8000 Hz", false},
+         "sample rate 4000 Hz, outside 8000 to 384000 Hz", false},
     };
     for (const BrokenCase &c : cases) {
         SCOPED_TRACE(c.name);
