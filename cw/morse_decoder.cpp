@@ -1,29 +1,144 @@
 #include "cw/morse_decoder.h"
 
+#include "cw/line_decoder.h"
+#include "cw/spectrum.h"
+#include "cw/tone_envelope.h"
+#include "cw/tone_search.h"
+#include "cw/tone_tracker.h"
+
+#include <deque>
 #include <utility>
 
 namespace orvanta::cw {
 
-struct MorseDecoder::State {
+namespace {
+
+// A transmission longer than this is decoded in pieces, so memory stays
+// bounded on a signal that never stops (a beacon frame takes about 90 s).
+constexpr double MaxTransmissionSeconds = 600.0;
+
+} // namespace
+
+// The chain: spectrum -> tone search -> tracker -> envelope along the track
+// -> transmissions -> lines. Spectra wait in a queue until the tracker has
+// settled the frequency of their moment.
+struct MorseDecoder::State
+{
+    State(double rate, DecoderOptions decoderOptions)
+        : sampleRateHz(rate), options(decoderOptions), spectrum(rate),
+          search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds()),
+          tracker(spectrum.firstBinHz(), spectrum.binHz(),
+                  static_cast<double>(search.blockFrames()) * spectrum.hopSeconds()),
+          envelope(spectrum.firstBinHz(), spectrum.binHz())
+    {
+        if (options.toneHz > 0.0) {
+            tracker.pin(options.toneHz);
+        }
+        maxTransmissionFrames =
+            static_cast<std::size_t>(MaxTransmissionSeconds / spectrum.hopSeconds());
+    }
+
+    void onFrame(std::span<const float> power);
+    void releaseFrames(const TrackPoint &point, std::size_t untilFrame);
+    void endTransmission();
+    void drainTracker();
+
     double sampleRateHz = 0.0;
     DecoderOptions options;
+    ShortTimeSpectrum spectrum;
+    ToneSearch search;
+    ToneTracker tracker;
+    ToneEnvelope envelope;
+    std::deque<std::vector<float>> frames; // spectra waiting for their track point
+    std::vector<std::vector<float>> spare; // spent spectra, reused
+    std::size_t firstFrame = 0;            // index of frames.front()
+    std::size_t pointsOut = 0;             // track points taken from the tracker
+    TrackPoint lastPoint;
+    std::vector<float> transmission; // envelope of the transmission in progress
+    std::size_t maxTransmissionFrames = 0;
     std::vector<std::string> lines;
 };
 
-MorseDecoder::MorseDecoder(double sampleRateHz, DecoderOptions options)
-    : m_state(std::make_unique<State>())
+void MorseDecoder::State::onFrame(std::span<const float> power)
 {
-    m_state->sampleRateHz = sampleRateHz;
-    m_state->options = options;
+    std::vector<float> copy;
+    if (!spare.empty()) {
+        copy = std::move(spare.back());
+        spare.pop_back();
+    }
+    copy.assign(power.begin(), power.end());
+    frames.push_back(std::move(copy));
+    if (search.push(power)) {
+        tracker.push(search.scores());
+        drainTracker();
+    }
 }
+
+void MorseDecoder::State::drainTracker()
+{
+    // Point k covers the frames around the centre of the k-th search window.
+    const std::size_t window = search.windowFrames();
+    const std::size_t block = search.blockFrames();
+    while (const std::optional<TrackPoint> point = tracker.pop()) {
+        const std::size_t centre = window + pointsOut * block - window / 2;
+        releaseFrames(*point, centre + block / 2);
+        lastPoint = *point;
+        ++pointsOut;
+    }
+}
+
+void MorseDecoder::State::releaseFrames(const TrackPoint &point, std::size_t untilFrame)
+{
+    while (!frames.empty() && firstFrame < untilFrame) {
+        if (point.active) {
+            transmission.push_back(envelope.value(frames.front(), point.frequencyHz));
+            if (transmission.size() >= maxTransmissionFrames) {
+                endTransmission();
+            }
+        } else {
+            endTransmission();
+        }
+        spare.push_back(std::move(frames.front()));
+        frames.pop_front();
+        ++firstFrame;
+    }
+}
+
+void MorseDecoder::State::endTransmission()
+{
+    if (transmission.empty()) {
+        return;
+    }
+    LineDecoderSettings settings;
+    settings.wordsPerMinute = options.wordsPerMinute;
+    for (std::string &line : DecodeTransmission(transmission, spectrum.hopSeconds(), settings)) {
+        lines.push_back(std::move(line));
+    }
+    transmission.clear();
+}
+
+MorseDecoder::MorseDecoder(double sampleRateHz, DecoderOptions options)
+    : m_state(std::make_unique<State>(sampleRateHz, options))
+{}
 
 MorseDecoder::~MorseDecoder() = default;
 MorseDecoder::MorseDecoder(MorseDecoder &&) noexcept = default;
 MorseDecoder &MorseDecoder::operator=(MorseDecoder &&) noexcept = default;
 
-void MorseDecoder::push(std::span<const float> /*samples*/) {}
+void MorseDecoder::push(std::span<const float> samples)
+{
+    State &state = *m_state;
+    state.spectrum.push(samples, [&state](std::span<const float> power) { state.onFrame(power); });
+}
 
-void MorseDecoder::finish() {}
+void MorseDecoder::finish()
+{
+    State &state = *m_state;
+    state.tracker.finish();
+    state.drainTracker();
+    state.releaseFrames(state.lastPoint, state.firstFrame + state.frames.size());
+    state.endTransmission();
+}
 
 std::vector<std::string> MorseDecoder::takeLines()
 {

@@ -2,14 +2,15 @@
 // standard output, the messages naming each file, the exit statuses, the
 // raw sample stream.
 
-#include "cw/audio_file.h"
-#include "cw/file_decoding.h"
 #include "tests/support/keyed_audio.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Program = ORVANTA_CW_PATH;
+const std::string DecodeProgram = ORVANTA_DECODE_PATH;
 
 std::string ReadFile(const fs::path &path)
 {
@@ -78,32 +80,23 @@ class OrvantaCw : public ::testing::Test
         WriteFile(dir / "cut.flac", std::string_view(flac).substr(0, flac.size() / 2));
         WriteFile(dir / "notes.txt", "BJ1SB 1234\r\n");
 
-        firstLines = LinesOf(dir / "first.wav");
-        secondLines = LinesOf(dir / "second.ogg");
-    }
-
-    // What the shared decoding gives for a recording, one line each.
-    static std::string LinesOf(const fs::path &path)
-    {
-        std::string lines;
-        cw::AudioOpenResult opened = cw::AudioFile::open(path.string());
-        EXPECT_TRUE(opened.file) << opened.error;
-        if (opened.file) {
-            cw::DecodeAudio(*opened.file, {},
-                            {[&lines](const std::string &line) { lines += line + "\n"; }, {}});
-        }
-        return lines;
+        // A whole beacon frame, for the pipeline into orvanta-decode.
+        tone = {};
+        ASSERT_TRUE(test::WriteAudio((dir / "frame.flac").string(),
+                                     SF_FORMAT_FLAC | SF_FORMAT_PCM_16, tone.rateHz, 1,
+                                     test::KeyText(Frame, tone)));
     }
 
     // Runs a shell command line in the recordings' folder, "$P" standing for
-    // the program, with its standard output and error caught in files.
+    // the program and "$D" for orvanta-decode, with its standard output and error caught in files.
     static ProcessResult RunShell(const std::string &commandLine)
     {
         const fs::path out = dir / "stdout";
         const fs::path err = dir / "stderr";
         const fs::path script = dir / "command.sh";
-        WriteFile(script, "cd '" + dir.string() + "' || exit 99\nP='" + Program + "'\n(" +
-                              commandLine + ") >'" + out.string() + "' 2>'" + err.string() + "'\n");
+        WriteFile(script, "cd '" + dir.string() + "' || exit 99\nP='" + Program + "'\nD='" +
+                              DecodeProgram + "'\n(" + commandLine + ") >'" + out.string() +
+                              "' 2>'" + err.string() + "'\n");
         const int raw = std::system(("bash '" + script.string() + "'").c_str());
         ProcessResult run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -113,8 +106,9 @@ class OrvantaCw : public ::testing::Test
     }
 
     static inline fs::path dir;
-    static inline std::string firstLines;
-    static inline std::string secondLines;
+    static inline const std::string firstLines = "VVV DE BJ1SB 73\n";
+    static inline const std::string secondLines = "TEST 1 2 3\n";
+    static inline const std::string Frame{test::SampleFrame};
 };
 
 TEST_F(OrvantaCw, RecordingsGiveTheirLinesFromFilesAndStandardInput)
@@ -193,6 +187,70 @@ TEST_F(OrvantaCw, RawInputOfAnyLengthIsRead)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, "");
     }
+}
+
+TEST_F(OrvantaCw, BeaconFrameFromARecordingReachesOrvantaDecode)
+{
+    const ProcessResult run = RunShell("set -o pipefail; $P frame.flac | $D --format jsonl");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("{\"record\":1,\"line\":\"" + Frame + "\"")) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+}
+
+TEST_F(OrvantaCw, ClosedOutputPipeEndsQuietly)
+{
+    const ProcessResult run =
+        RunShell("cat first.s16 first.s16 first.s16 first.s16 > four.s16; set -o pipefail; "
+                 "$P --raw 8000 < four.s16 | head -n 1");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, firstLines);
+}
+
+// A live stream: the line comes out once its transmission has ended, while
+// standard input is still open.
+TEST_F(OrvantaCw, RawInputPrintsEachLineAsSoonAsItIsComplete)
+{
+    std::array<int, 2> input{};
+    std::array<int, 2> output{};
+    ASSERT_EQ(pipe(input.data()), 0);
+    ASSERT_EQ(pipe(output.data()), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(input[0], 0);
+        dup2(output[1], 1);
+        close(input[1]);
+        close(output[0]);
+        execl(Program.c_str(), Program.c_str(), "--raw", "8000", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    // The transmission ends with 3 s of quiet; 3 s more keep the stream going.
+    const std::string samples = ReadFile(dir / "first.s16") + std::string(48000, '\0');
+    ASSERT_EQ(write(input[1], samples.data(), samples.size()),
+              static_cast<ssize_t>(samples.size()));
+
+    std::string got;
+    pollfd ready{output[0], POLLIN, 0};
+    // Generous: a stream that never answers fails here instead of hanging.
+    while (got.find('\n') == std::string::npos && poll(&ready, 1, 60000) == 1) {
+        std::array<char, 256> buffer{};
+        const ssize_t n = read(output[0], buffer.data(), buffer.size());
+        if (n <= 0) {
+            break;
+        }
+        got.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, firstLines);
+
+    close(input[1]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    close(output[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace

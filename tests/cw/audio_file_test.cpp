@@ -81,7 +81,6 @@ const std::vector<FormatCase> Formats = {
 TEST(AudioFile, EveryFormatAndRateGivesTheSameText)
 {
     const fs::path dir = TestDir();
-    std::vector<std::string> reference;
     for (const FormatCase &c : Formats) {
         SCOPED_TRACE(c.name);
         test::KeyedTone tone;
@@ -99,10 +98,7 @@ TEST(AudioFile, EveryFormatAndRateGivesTheSameText)
         EXPECT_EQ(decoded.outcome.error, "");
         EXPECT_FALSE(decoded.outcome.cancelled);
         EXPECT_NEAR(decoded.outcome.seconds, static_cast<double>(samples.size()) / c.rateHz, 0.1);
-        if (reference.empty() && &c == &Formats.front()) {
-            reference = decoded.lines;
-        }
-        EXPECT_EQ(decoded.lines, reference);
+        EXPECT_EQ(decoded.lines, std::vector<std::string>{Text});
     }
 }
 
@@ -230,11 +226,15 @@ TEST(AudioDecoder, ChunksOfAnySizeGiveTheSameLines)
     whole.push(samples);
     whole.finish();
     const std::vector<std::string> expected = whole.takeLines();
+    EXPECT_EQ(expected, std::vector<std::string>{Text});
 
     AudioDecoder chunked(tone.rateHz);
     std::vector<std::string> got;
-    for (std::size_t at = 0, chunk = 1; at < samples.size(); at += chunk, chunk = chunk * 3 + 1) {
-        chunked.push(std::span(samples).subspan(at, std::min(chunk % 5000, samples.size() - at)));
+    // Chunks of 1, 4, 13, ... samples, starting again above 5000.
+    for (std::size_t at = 0, chunk = 1;
+         at<samples.size(); at += chunk, chunk = chunk> 5000 ? 1 : chunk * 3 + 1) {
+        chunk = std::min(chunk, samples.size() - at);
+        chunked.push(std::span(samples).subspan(at, chunk));
         for (std::string &line : chunked.takeLines()) {
             got.push_back(std::move(line));
         }

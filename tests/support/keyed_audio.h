@@ -1,8 +1,10 @@
 #pragma once
 
 // Recordings for tests, made at test time so that no binary is committed: a
-// text keyed in Morse as a clean tone (soft edges, a little seeded noise),
-// written in any format libsndfile writes.
+// text keyed in Morse (the decoder's own table) as a clean tone with soft
+// edges and a little seeded noise, written in any format libsndfile writes.
+
+#include "cw/morse_table.h"
 
 #include <array>
 #include <cmath>
@@ -15,6 +17,11 @@
 
 namespace orvanta::test {
 
+// A beacon frame as keyed: line 3 of samples/beacons.txt.
+inline constexpr std::string_view SampleFrame =
+    "BJ1SGXW2FTLMDEAAAA2B0V6CAFBT4CI3RAR52A3490AB1A3D5B5R565A5054ABT3E9T7D300F1B49MRET5639I391"
+    "FFA400AF836012B8A05F40394F204A5AR";
+
 struct KeyedTone
 {
     double rateHz = 8000.0;
@@ -25,24 +32,6 @@ struct KeyedTone
     double noiseRms = 0.003;  // against a tone of amplitude 0.5
     unsigned seed = 1;
 };
-
-// Dots and dashes of the letters and digits.
-inline std::string_view MorseCode(char c)
-{
-    static constexpr std::array<std::string_view, 26> Letters = {
-        ".-",   "-...", "-.-.", "-..",  ".",   "..-.", "--.",  "....", "..",
-        ".---", "-.-",  ".-..", "--",   "-.",  "---",  ".--.", "--.-", ".-.",
-        "...",  "-",    "..-",  "...-", ".--", "-..-", "-.--", "--.."};
-    static constexpr std::array<std::string_view, 10> Digits = {
-        "-----", ".----", "..---", "...--", "....-", ".....", "-....", "--...", "---..", "----."};
-    if (c >= 'A' && c <= 'Z') {
-        return Letters[static_cast<std::size_t>(c - 'A')];
-    }
-    if (c >= '0' && c <= '9') {
-        return Digits[static_cast<std::size_t>(c - '0')];
-    }
-    return {};
-}
 
 // The text (upper-case letters, digits, single blanks) keyed as mono samples.
 inline std::vector<float> KeyText(std::string_view text, const KeyedTone &tone)
@@ -55,7 +44,7 @@ inline std::vector<float> KeyText(std::string_view text, const KeyedTone &tone)
             keyed.insert(keyed.end(), 4, false); // 3 already after the letter: 7
             continue;
         }
-        for (const char element : MorseCode(text[i])) {
+        for (const char element : cw::MorsePattern(text[i])) {
             keyed.insert(keyed.end(), element == '.' ? 1 : 3, true);
             keyed.push_back(false);
         }
@@ -82,7 +71,9 @@ inline std::vector<float> KeyText(std::string_view text, const KeyedTone &tone)
     return samples;
 }
 
-// Writes interleaved samples; false when libsndfile refuses.
+// Writes interleaved samples; false when libsndfile refuses. Lossy formats
+// are written at a high quality: at low rates and qualities Vorbis smears
+// the tone over its long blocks into the gaps between the elements.
 inline bool WriteAudio(const std::string &path, int format, double rateHz, int channels,
                        const std::vector<float> &interleaved)
 {
@@ -94,6 +85,8 @@ inline bool WriteAudio(const std::string &path, int format, double rateHz, int c
     if (file == nullptr) {
         return false;
     }
+    double quality = 0.9; // 0 to 1
+    sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
     const auto frames =
         static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels));
     const bool written = sf_writef_float(file, interleaved.data(), frames) == frames;

@@ -1,8 +1,6 @@
 // "File > Open…" and dropped files: text logs of every usual encoding and
 // recordings decoded with a progress dialog, through the real widgets.
 
-#include "cw/audio_file.h"
-#include "cw/file_decoding.h"
 #include "frame_builder.h"
 #include "tests/support/keyed_audio.h"
 #include "window_fixture.h"
@@ -78,20 +76,6 @@ class OpenFileTest : public test::WindowFixture
     bool waitForStatus(const QString &expected) const
     {
         return QTest::qWaitFor([&] { return label2()->text() == expected; }, WaitMs);
-    }
-
-    // What the shared decoding makes of a recording: the text the window
-    // must show for it.
-    static QString DecodedText(const QString &path)
-    {
-        std::string text;
-        cw::AudioOpenResult opened = cw::AudioFile::open(path.toStdString());
-        EXPECT_TRUE(opened.file) << opened.error;
-        if (opened.file) {
-            cw::DecodeAudio(*opened.file, {},
-                            {[&text](const std::string &line) { text += line + "\n"; }, {}});
-        }
-        return QString::fromStdString(text);
     }
 
     QTemporaryDir files;
@@ -177,8 +161,9 @@ TEST_F(OpenFileTest, DroppedLogsOfEveryEncodingReplaceThePasteBoxAsOneChange)
 
 TEST_F(OpenFileTest, DroppedRecordingIsDecodedBehindAProgressDialog)
 {
-    const QString path = writeRecording("pass.wav", "VVV DE BJ1SB 73", 48000.0);
-    const QString expected = DecodedText(path);
+    // A whole beacon frame of the sample log keyed at 22 WPM: 80 s of audio.
+    const std::string frame(test::SampleFrame);
+    const QString path = writeRecording("pass.wav", frame, 8000.0);
     text3()->setPlainText(QStringLiteral("before"));
     QSignalSpy changes(text3(), &QPlainTextEdit::textChanged);
     ASSERT_TRUE(dropFile(path));
@@ -187,11 +172,13 @@ TEST_F(OpenFileTest, DroppedRecordingIsDecodedBehindAProgressDialog)
     EXPECT_TRUE(progress->isVisible());
     EXPECT_TRUE(progress->labelText().contains("pass.wav"));
 
-    const auto lines = static_cast<std::size_t>(expected.count('\n'));
-    ASSERT_TRUE(waitForStatus(QStringLiteral("pass.wav: 0 frames")))
-        << label2()->text().toStdString() << lines;
-    EXPECT_EQ(text3()->toPlainText(), expected);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("pass.wav: 1 frame")))
+        << label2()->text().toStdString() << "\n"
+        << text3()->toPlainText().toStdString();
+    EXPECT_EQ(text3()->toPlainText(), QString::fromStdString(frame + "\n"));
     EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(text4()->text(), "#1 / 1");
+    EXPECT_EQ(text1()->text(), QString::fromStdString(frame));
     EXPECT_TRUE(QTest::qWaitFor(
         [this] { return window->findChild<QProgressDialog *>() == nullptr; }, WaitMs));
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+// Keying decisions: turns the envelope of a transmission into marks and
+// spaces. The envelope is tone over noise power, so the off level is known
+// (1, the noise); the on level is found around each moment (a high
+// percentile over a couple of seconds), so a fade of several decibels moves
+// the decision level, halfway between them in decibels, with it. Where the
+// on level does not stand clearly above the noise nothing is keyed.
+
+#include <span>
+#include <vector>
+
+namespace orvanta::cw {
+
+struct KeyingRun
+{
+    bool mark = false;
+    double seconds = 0.0; // [s]
+};
+
+struct KeyingSettings
+{
+    double levelWindowSeconds = 2.0; // levels from this much envelope around each moment
+    double minOnDb = 5.5;            // on level over the noise at least this, else no keying;
+                                     // noise alone reaches 3 dB (85th percentile)
+    double hysteresis = 0.1;         // of the on-off distance, around the decision level
+};
+
+// Envelope values (tone over noise power, one per hop) to runs, alternating,
+// starting with a space. smoothSeconds: moving average before the decision.
+[[nodiscard]] std::vector<KeyingRun> DecideKeying(std::span<const float> envelope,
+                                                  double hopSeconds, double smoothSeconds,
+                                                  KeyingSettings settings = {});
+
+} // namespace orvanta::cw

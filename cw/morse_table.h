@@ -1,0 +1,29 @@
+#pragma once
+
+// The International Morse code: characters and their element patterns, a
+// pattern written as '.' for a dot and '-' for a dash.
+
+#include <span>
+#include <string_view>
+
+namespace orvanta::cw {
+
+struct MorseSymbol
+{
+    char character = 0;       // upper case
+    std::string_view pattern; // e.g. "-..." for 'B'
+};
+
+// Every symbol the decoder can read, letters and digits first.
+[[nodiscard]] std::span<const MorseSymbol> MorseAlphabet();
+
+// The pattern of a character (either case); empty when it has none.
+[[nodiscard]] std::string_view MorsePattern(char character);
+
+// The character of a pattern; 0 when no symbol has it.
+[[nodiscard]] char MorseCharacter(std::string_view pattern);
+
+// The longest pattern in the alphabet, in elements.
+inline constexpr std::size_t MaxMorseElements = 6;
+
+} // namespace orvanta::cw

@@ -1,0 +1,56 @@
+#pragma once
+
+// Tone search: scores every frequency of the band by how much it looks like a
+// keyed tone over the last second, not by its power. A keyed tone switches
+// between the noise floor and a level well above it; a steady carrier stays
+// high and noise stays low, so both score low however strong they are.
+//
+// Score of a bin: (P80 - P30) / max(P30, local floor) of its power over the
+// window, where P80 and P30 are percentiles over time and the local floor is
+// the median power of the neighbouring bins. Noise scores about 1, a keyed
+// tone about its signal-to-noise ratio in the bin, a carrier well below 1.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace orvanta::cw {
+
+struct ToneSearchSettings
+{
+    double windowSeconds = 1.0; // a few characters even at 10 WPM
+    double blockSeconds = 0.1;  // one score map per block
+    double floorSpanHz = 300.0; // neighbours on each side for the floor
+};
+
+class ToneSearch
+{
+  public:
+    ToneSearch(std::size_t binCount, double binHz, double hopSeconds,
+               ToneSearchSettings settings = {});
+
+    // Adds one power spectrum; true when a new score map is ready, covering
+    // the last windowFrames() frames.
+    bool push(std::span<const float> power);
+
+    // Score per bin of the last map.
+    [[nodiscard]] std::span<const float> scores() const { return m_scores; }
+    [[nodiscard]] std::size_t windowFrames() const { return m_windowFrames; }
+    [[nodiscard]] std::size_t blockFrames() const { return m_blockFrames; }
+
+  private:
+    void score();
+
+    std::size_t m_binCount = 0;
+    std::size_t m_windowFrames = 0; // [frames]
+    std::size_t m_blockFrames = 0;  // [frames]
+    std::size_t m_floorSpan = 0;    // [bins]
+    std::vector<float> m_history;   // [frame][bin] circular over m_windowFrames, 3-bin sums
+    std::size_t m_frames = 0;       // frames seen
+    std::vector<float> m_scores;
+    std::vector<float> m_median; // per bin, scratch
+    std::vector<float> m_column; // one bin over time, scratch
+    std::vector<float> m_scratch;
+};
+
+} // namespace orvanta::cw

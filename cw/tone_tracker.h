@@ -1,0 +1,80 @@
+#pragma once
+
+// Tone tracker: follows the keyed tone through the score maps of the tone
+// search, one track point per block.
+//
+// It acquires a tone when one frequency scores as keyed in two blocks in a
+// row, then follows the best score near the predicted frequency with an
+// alpha-beta filter (frequency and drift rate, the rate limited to the
+// largest Doppler drift of 50 Hz/s), coasts on the rate through gaps, and
+// lets go after a silence. A rival that scores clearly better for a second takes the
+// track over. Points leave the tracker a little late, so that the points
+// before an acquisition can be given the acquired frequency: the first
+// characters of a transmission are not lost while the tone is being found.
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <span>
+
+namespace orvanta::cw {
+
+struct TrackPoint
+{
+    bool active = false;
+    double frequencyHz = 0.0; // [Hz]
+    double score = 0.0;       // keying score at the frequency
+};
+
+struct ToneTrackerSettings
+{
+    double acquireScore = 4.0; // noise alone scores about 1
+    double keepScore = 3.0;    // below this the tone is taken as silent; noise peaks near 2.5
+    double maxDriftHzPerSecond = 60.0; // the largest Doppler drift with a margin
+    double searchHz = 40.0;            // around the prediction for the next peak
+    double alpha = 0.5;                // share of a frequency residual taken at once
+    double beta = 0.1;                 // share of a residual taken into the rate
+    double loseSeconds = 1.5;          // silent this long: the tone is let go
+    double rivalSeconds = 1.0;         // a better tone this long takes the track
+    double backfillSeconds = 1.0;      // how far an acquisition reaches back
+    double lowHz = 150.0;              // tones sought
+    double highHz = 3500.0;
+};
+
+class ToneTracker
+{
+  public:
+    ToneTracker(double firstBinHz, double binHz, double blockSeconds,
+                ToneTrackerSettings settings = {});
+
+    // Adds the score map of the next block.
+    void push(std::span<const float> scores);
+    // The oldest point that is final, if any; finish() makes all final.
+    [[nodiscard]] std::optional<TrackPoint> pop();
+    void finish() { m_finished = true; }
+
+    // Pins the tone: the track stays at this frequency, active throughout.
+    void pin(double frequencyHz);
+
+  private:
+    [[nodiscard]] double refinedPeak(std::span<const float> scores, std::size_t bin) const;
+    [[nodiscard]] double toHz(double bin) const { return m_firstBinHz + bin * m_binHz; }
+
+    ToneTrackerSettings m_settings;
+    double m_firstBinHz = 0.0; // [Hz]
+    double m_binHz = 0.0;      // [Hz]
+    double m_blockSeconds = 0.0;
+    std::size_t m_backfillBlocks = 0;
+    bool m_active = false;
+    bool m_pinned = false;
+    bool m_finished = false;
+    double m_bin = 0.0;           // track position [bins]
+    double m_rate = 0.0;          // drift [bins per block]
+    double m_silentSeconds = 0.0; // [s] since the score last reached keepScore
+    double m_rivalSeconds = 0.0;  // [s]
+    double m_rivalBin = -1.0;
+    double m_candidateBin = -1.0;
+    std::deque<TrackPoint> m_pending;
+};
+
+} // namespace orvanta::cw

@@ -1,0 +1,81 @@
+#include "cw/morse_decoder.h"
+#include "cw/sim/beacon_text.h"
+#include "cw/sim/channel.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvanta::cw::MorseDecoder;
+namespace sim = orvanta::cw::sim;
+
+std::vector<std::string> DecodeInChunks(const std::vector<float> &samples, double rateHz,
+                                        std::size_t chunk)
+{
+    MorseDecoder decoder(rateHz);
+    for (std::size_t at = 0; at < samples.size(); at += chunk) {
+        decoder.push(std::span(samples).subspan(at, std::min(chunk, samples.size() - at)));
+    }
+    decoder.finish();
+    return decoder.takeLines();
+}
+
+std::string WithoutBlanks(std::string text)
+{
+    std::erase(text, ' ');
+    return text;
+}
+
+TEST(MorseDecoder, PassAtAComfortableSnrDecodesExactly)
+{
+    const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 7);
+    sim::ChannelSettings channel;
+    channel.snrDb = 6.0;
+    channel.seed = 11;
+    const std::vector<float> pass = sim::MakePass(frames, channel);
+    const std::vector<std::string> lines = DecodeInChunks(pass, channel.sampleRateHz, 4096);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(WithoutBlanks(lines[0]), frames[0]);
+}
+
+TEST(MorseDecoder, NoiseWithClicksAndACarrierGivesNoLine)
+{
+    sim::ChannelSettings channel;
+    channel.snrDb = -3.0; // sets the noise level against an absent tone
+    channel.clicksPerSecond = 2.0;
+    channel.seed = 3;
+    std::vector<float> samples = sim::MakeNoise(60.0, channel);
+    // The steady carrier: a pass with nothing keyed and next to no noise.
+    sim::ChannelSettings quiet = channel;
+    quiet.snrDb = 100.0;
+    quiet.clicksPerSecond = 0.0;
+    quiet.leadSeconds = 30.0;
+    const std::vector<float> carrier = sim::MakePass({}, quiet);
+    ASSERT_EQ(carrier.size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] += carrier[i];
+    }
+    EXPECT_EQ(DecodeInChunks(samples, channel.sampleRateHz, 4096), std::vector<std::string>{});
+}
+
+TEST(MorseDecoder, ChunksOfAnySizeGiveTheSameLinesAsWhole)
+{
+    sim::ChannelSettings channel;
+    channel.snrDb = 6.0;
+    channel.dopplerHz = 60.0; // a short pass: the drift of the middle of a long one
+    channel.maxDriftHzPerSecond = 10.0;
+    channel.gapSeconds = 3.0;
+    channel.seed = 21;
+    const std::vector<float> pass = sim::MakePass({"CQ CQ DE BJ1SB", "TEST 73"}, channel);
+    const std::vector<std::string> whole = DecodeInChunks(pass, channel.sampleRateHz, pass.size());
+    EXPECT_EQ(whole, (std::vector<std::string>{"CQ CQ DE BJ1SB", "TEST 73"}));
+    for (const std::size_t chunk : {1U, 37U, 4096U}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(DecodeInChunks(pass, channel.sampleRateHz, chunk), whole);
+    }
+}
+
+} // namespace

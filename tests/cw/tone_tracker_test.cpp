@@ -1,0 +1,85 @@
+#include "cw/spectrum.h"
+#include "cw/tone_search.h"
+#include "cw/tone_tracker.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace orvanta::cw;
+
+constexpr double Rate = 8000.0;
+
+// A tone keyed in a dot-dash rhythm (50 ms dot), rising linearly at
+// driftHzPerSecond from startHz, beside a steady carrier twice as strong,
+// in white noise at 0 dB in 2500 Hz.
+std::vector<float> KeyedChirpWithCarrier(double seconds, double startHz, double driftHzPerSecond,
+                                         double carrierHz)
+{
+    std::mt19937_64 random(5);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    const double amplitude = 0.1;
+    const double noiseRms = std::sqrt(0.5 * amplitude * amplitude * (Rate / 2.0) / 2500.0);
+    constexpr int Pattern[] = {1, 0, 1, 1, 1, 0, 0, 0}; // dot, dash, character gap; in dots
+    std::vector<float> samples(static_cast<std::size_t>(seconds * Rate));
+    double phase = 0.0;
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        const double t = static_cast<double>(n) / Rate;
+        phase += 2.0 * std::numbers::pi * (startHz + driftHzPerSecond * t) / Rate;
+        const auto dot = static_cast<std::size_t>(t / 0.05);
+        const double key = Pattern[dot % std::size(Pattern)];
+        samples[n] =
+            static_cast<float>(key * amplitude * std::sin(phase) +
+                               2.0 * amplitude * std::sin(2.0 * std::numbers::pi * carrierHz * t) +
+                               noiseRms * gauss(random));
+    }
+    return samples;
+}
+
+TEST(ToneTracker, FollowsADriftingKeyedToneAndIgnoresTheSteadyCarrier)
+{
+    struct Case
+    {
+        const char *name;
+        double startHz;
+        double driftHzPerSecond;
+        double carrierHz;
+    };
+    const Case cases[] = {
+        {"rising 50 Hz/s, carrier above", 600.0, 50.0, 1600.0},
+        {"falling 50 Hz/s, carrier below", 2400.0, -50.0, 1500.0},
+        {"steady high tone, carrier near", 3000.0, 0.0, 2600.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double seconds = 12.0;
+        ShortTimeSpectrum spectrum(Rate);
+        ToneSearch search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds());
+        const double block = static_cast<double>(search.blockFrames()) * spectrum.hopSeconds();
+        ToneTracker tracker(spectrum.firstBinHz(), spectrum.binHz(), block);
+        spectrum.push(KeyedChirpWithCarrier(seconds, c.startHz, c.driftHzPerSecond, c.carrierHz),
+                      [&](std::span<const float> power) {
+                          if (search.push(power)) {
+                              tracker.push(search.scores());
+                          }
+                      });
+        tracker.finish();
+        // Point k is the middle of the k-th search window.
+        const double firstCentre =
+            0.5 * static_cast<double>(search.windowFrames()) * spectrum.hopSeconds();
+        std::size_t points = 0;
+        while (const std::optional<TrackPoint> point = tracker.pop()) {
+            const double t = firstCentre + static_cast<double>(points++) * block;
+            ASSERT_TRUE(point->active) << t;
+            // Half the 42 Hz resolution of the spectrum.
+            EXPECT_NEAR(point->frequencyHz, c.startHz + c.driftHzPerSecond * t, 21.0) << t;
+        }
+        EXPECT_GT(points, 100U);
+    }
+}
+
+} // namespace
