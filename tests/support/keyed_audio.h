@@ -6,6 +6,7 @@
 
 #include "cw/morse_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -87,9 +88,15 @@ inline bool WriteAudio(const std::string &path, int format, double rateHz, int c
     }
     double quality = 0.9; // 0 to 1
     sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-    const auto frames =
-        static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels));
-    const bool written = sf_writef_float(file, interleaved.data(), frames) == frames;
+    // In blocks: libvorbis fails on a few million samples in one call.
+    constexpr std::size_t BlockFrames = 4096;
+    const auto channelCount = static_cast<std::size_t>(channels);
+    const std::size_t frames = interleaved.size() / channelCount;
+    bool written = true;
+    for (std::size_t at = 0; at < frames && written; at += BlockFrames) {
+        const auto count = static_cast<sf_count_t>(std::min(BlockFrames, frames - at));
+        written = sf_writef_float(file, interleaved.data() + at * channelCount, count) == count;
+    }
     return sf_close(file) == 0 && written;
 }
 
