@@ -9,7 +9,7 @@ rm -rf build/fuzz/crashes
 cmake --preset fuzz > /dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-for target in fuzz_hex fuzz_parse fuzz_decode fuzz_config; do
+for target in fuzz_hex fuzz_parse fuzz_decode fuzz_config fuzz_audio fuzz_raw; do
   name=${target#fuzz_}
   work="build/fuzz/corpus-run/$name"
   mkdir -p "$work" "build/fuzz/crashes"

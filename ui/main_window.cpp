@@ -47,6 +47,7 @@ MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
 {
     buildControls();
     buildMenus();
+    setUpOpening();
     m_selector =
         new RecordSelector(SelectorMinimum, InitialMaximum, SelectorMinimum, m_hscroll1, this);
 

@@ -22,6 +22,7 @@ class AboutWindow;
 class ParameterGrid;
 class PasteBox;
 class RecordSelector;
+class RecordingDecoding;
 class TelemetryChart;
 
 // The main window Form1: every change of the paste box parses it and refreshes
@@ -52,6 +53,7 @@ class MainWindow : public QMainWindow
     [[nodiscard]] QAction *writeTextfileAction() const { return m_mnuWriteTextfile; }
     [[nodiscard]] QAction *infoAction() const { return m_mnuInfo; }
     [[nodiscard]] QAction *exitAction() const { return m_mnuFileExit; }
+    [[nodiscard]] QAction *openAction() const { return m_mnuFileOpen; }
     [[nodiscard]] const ParameterGrid &grid() const { return *m_grid; }
     [[nodiscard]] const TelemetryChart &chart() const { return *m_chart; }
     // The open about window, or nothing.
@@ -69,9 +71,14 @@ class MainWindow : public QMainWindow
     void SaveScreenshot();
     // Opens the about window, or brings the open one to the front.
     void ShowInfo();
+    // Puts a text log, or the text decoded from a recording, into the paste
+    // box and says in the status line how many frames it holds.
+    void OpenFile(const QString &path);
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
   private:
     void buildControls();
@@ -83,6 +90,10 @@ class MainWindow : public QMainWindow
     void runLoadStep();
     void ReadConfigFile();
     void reportConverterMissing();
+    void setUpOpening();
+    void showOpenDialog();
+    void placeLog(const QString &name, const QString &path);
+    void placeOpenedText(const QString &name, const std::string &utf8);
 
     QString m_programFolder;
     FilePlaces m_places; // where conf.ini, the report and the screenshots go
@@ -106,10 +117,12 @@ class MainWindow : public QMainWindow
     CaptureSurface *m_picture2 = nullptr;
     ParameterGrid *m_grid = nullptr;
     RecordSelector *m_selector = nullptr;
+    QAction *m_mnuFileOpen = nullptr;
     QAction *m_mnuFileExit = nullptr;
     QAction *m_mnuWriteTextfile = nullptr;
     QAction *m_mnuInfo = nullptr;
     QPointer<AboutWindow> m_info;
+    RecordingDecoding *m_recording = nullptr; // while a recording is decoded
 };
 
 // Shows the window centred on its screen.

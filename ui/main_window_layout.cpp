@@ -162,6 +162,9 @@ void MainWindow::buildMenus()
 
     QMenu *file = bar->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("MnuFile"));
+    m_mnuFileOpen = file->addAction(QStringLiteral("Open\u2026"));
+    m_mnuFileOpen->setObjectName(QStringLiteral("MnuFileOpen"));
+    m_mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_mnuFileExit = file->addAction(QStringLiteral("Exit"));
     m_mnuFileExit->setObjectName(QStringLiteral("MnuFileExit"));
 

@@ -1,0 +1,134 @@
+#include "cw_options.h"
+
+#include "cw/audio_decoder.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+
+namespace orvanta::cli {
+namespace {
+
+// The options that take a number, with the range the decoder works in.
+struct ValueOption
+{
+    std::string_view name;
+    double CwOptions::*field;
+    double minimum;
+    double maximum;
+    std::string_view unit;
+};
+
+constexpr std::array<ValueOption, 3> ValueOptions{{
+    {"--tone", &CwOptions::toneHz, 150.0, 3500.0, "Hz"},
+    {"--wpm", &CwOptions::wordsPerMinute, 10.0, 40.0, "WPM"},
+    {"--raw", &CwOptions::rawRateHz, cw::AudioDecoder::MinimumRateHz,
+     cw::AudioDecoder::MaximumRateHz, "Hz"},
+}};
+
+std::optional<double> NumberIn(std::string_view text)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string RangeText(const ValueOption &option)
+{
+    const auto whole = [](double v) {
+        return std::to_string(static_cast<long>(v));
+    };
+    return whole(option.minimum) + " to " + whole(option.maximum) + " " + std::string(option.unit);
+}
+
+const ValueOption *ValueOptionNamed(std::string_view argument)
+{
+    for (const ValueOption &option : ValueOptions) {
+        if (argument == option.name ||
+            (argument.starts_with(option.name) && argument.substr(option.name.size(), 1) == "=")) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ParsedCwOptions ParseCwOptions(std::span<const std::string_view> arguments)
+{
+    ParsedCwOptions parsed;
+    CwOptions &options = parsed.options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+            options.files.emplace_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
+        } else if (const ValueOption *option = ValueOptionNamed(argument)) {
+            std::string_view value;
+            if (argument != option->name) {
+                value = argument.substr(option->name.size() + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                parsed.error = std::string(option->name) + " needs a value: " + RangeText(*option);
+                return parsed;
+            }
+            const auto number = NumberIn(value);
+            // Written so that NaN fails too.
+            if (!number || !(*number >= option->minimum && *number <= option->maximum)) {
+                parsed.error = std::string(option->name) + " '" + std::string(value) +
+                               "': a number from " + RangeText(*option) + " is wanted";
+                return parsed;
+            }
+            options.*(option->field) = *number;
+        } else {
+            parsed.error = "unknown option '" + std::string(argument) + "'";
+            return parsed;
+        }
+    }
+    if (options.rawRateHz > 0.0 && !options.files.empty()) {
+        parsed.error = "--raw reads standard input: give no FILE with it";
+        return parsed;
+    }
+    if (options.rawRateHz == 0.0 && options.files.empty()) {
+        options.files.emplace_back("-");
+    }
+    return parsed;
+}
+
+std::string_view CwUsageText()
+{
+    return "Usage: orvanta-cw [--tone HZ] [--wpm N] [--raw RATE] [--help] [--version] [FILE ...]\n"
+           "Decodes the Morse of the XW-2 beacons in recordings into text, one transmission\n"
+           "per line, ready for orvanta-decode. Reads WAV, FLAC, Ogg Vorbis, Opus and the\n"
+           "other formats of libsndfile, mono or stereo, at 8000 to 384000 Hz. With no\n"
+           "FILE, or when FILE is -, reads a recording from standard input (FLAC only from\n"
+           "a file).\n"
+           "\n"
+           "  --raw RATE  read signed 16-bit little-endian mono samples at RATE Hz (8000 to\n"
+           "              384000) from standard input, as SDR programs send them, and\n"
+           "              print each line as soon as it is complete\n"
+           "  --tone HZ   the tone, 150 to 3500 Hz (found in the signal unless given)\n"
+           "  --wpm N     the speed, 10 to 40 words per minute (found unless given)\n"
+           "  --help      show this help and exit\n"
+           "  --version   show the version and exit\n"
+           "\n"
+           "Exit status: 0 when every FILE was read (also when nothing was decoded),\n"
+           "1 when a FILE could not be read to its end, 2 on a bad option.\n";
+}
+
+std::string CwVersionText()
+{
+    return std::string(CwProgramName) + " " + ORVANTA_VERSION + "\n";
+}
+
+} // namespace orvanta::cli

@@ -1,0 +1,24 @@
+#include "cw/audio_decoder.h"
+
+namespace orvanta::cw {
+
+AudioDecoder::AudioDecoder(double inputRateHz, DecoderOptions options)
+    : m_resampler(inputRateHz, DecoderRateHz), m_decoder(DecoderRateHz, options)
+{}
+
+void AudioDecoder::push(std::span<const float> samples)
+{
+    m_resampled.clear();
+    m_resampler.push(samples, m_resampled);
+    m_decoder.push(m_resampled);
+}
+
+void AudioDecoder::finish()
+{
+    m_resampled.clear();
+    m_resampler.finish(m_resampled);
+    m_decoder.push(m_resampled);
+    m_decoder.finish();
+}
+
+} // namespace orvanta::cw

@@ -1,0 +1,47 @@
+#include "decoder/frame_lines.h"
+#include "decoder/telemetry_store.h"
+#include "tests/support/frame_builder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+namespace {
+
+struct CountCase
+{
+    const char *name;
+    std::string text;
+    std::size_t frames;
+};
+
+TEST(CountFrameLines, CountsWhatTheParseRecognises)
+{
+    const std::string frame = test::MakeFrame();
+    std::string lower = frame;
+    lower[0] = 'b';
+    std::string many;
+    for (int i = 0; i < 150; ++i) {
+        many += frame + "\r\nchatter\n";
+    }
+    const std::vector<CountCase> cases = {
+        {"empty", "", 0},
+        {"one frame, lower case, spaced", lower.substr(0, 60) + "  " + lower.substr(60), 1},
+        {"line ends of every kind", frame + "\r\n" + frame + "\n" + frame + "\r" + frame, 4},
+        {"121 and 123 characters", frame.substr(1) + "\n" + frame + "0", 0},
+        {"a tab inside", frame.substr(0, 50) + "\t" + frame.substr(50), 0},
+        {"beyond the store's 100", many, 150},
+    };
+    for (const CountCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CountFrameLines(c.text), c.frames);
+        TelemetryStore store;
+        store.ParseTelemetryText(c.text);
+        EXPECT_EQ(static_cast<std::size_t>(store.RecordCount()),
+                  std::min<std::size_t>(c.frames, TelemetryStore::Capacity));
+    }
+}
+
+} // namespace
+} // namespace orvanta
