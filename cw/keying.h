@@ -20,10 +20,13 @@ struct KeyingRun
 
 struct KeyingSettings
 {
-    double levelWindowSeconds = 2.0; // levels from this much envelope around each moment
+    double levelWindowSeconds = 0.6; // levels from this much envelope around each moment:
+                                     // short, as spin fading changes the level within seconds
     double minOnDb = 5.5;            // on level over the noise at least this, else no keying;
                                      // noise alone reaches 3 dB (85th percentile)
     double hysteresis = 0.1;         // of the on-off distance, around the decision level
+    double decisionFraction = 0.4;   // of the way from off to on, in decibels: below halfway,
+                                     // as a fade may take the tone under the window's on level
 };
 
 // Envelope values (tone over noise power, one per hop) to runs, alternating,
