@@ -4,6 +4,7 @@
 // pass of pure noise.
 //
 //   cw_bench [--snr 6,3,0,-3,-6,-9] [--frames 20] [--work DIR] [--multimon PATH|none] [--show 1]
+//   cw_bench --write-pass SNR > pass.s16    one pass, 8 kHz signed 16-bit
 //   cw_bench --stream RATE < samples.s16   decode standard input (peak memory)
 #include "cw/morse_decoder.h"
 #include "cw/resampler.h"
@@ -290,6 +291,18 @@ void Noise(const Options &options)
                 lines.size(), frames);
 }
 
+// One pass of five frames at snrDb as signed 16-bit samples at 8 kHz on standard output.
+int WritePass(double snrDb)
+{
+    const std::vector<float> samples =
+        sim::MakePass(sim::MakeBeaconFrames(FramesPerPass, 500), PassChannel(0, snrDb));
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float x) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0F, 1.0F) * 32767.0F));
+    });
+    return std::fwrite(pcm.data(), 2, pcm.size(), stdout) == pcm.size() ? 0 : 1;
+}
+
 int Stream(double rate)
 {
     cw::MorseDecoder decoder(rate);
@@ -342,6 +355,8 @@ int main(int argc, char **argv)
             options.noiseSeconds = std::atof(value.c_str());
         } else if (key == "--show") {
             options.show = value == "1";
+        } else if (key == "--write-pass") {
+            return WritePass(std::atof(value.c_str()));
         } else if (key == "--stream") {
             return Stream(std::atof(value.c_str()));
         } else {
