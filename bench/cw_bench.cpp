@@ -133,10 +133,10 @@ struct Score
         characters += all.size();
         errors += EditDistance(all, decoded);
     }
-    [[nodiscard]] double exactShare() const { return frames ? 100.0 * exact / frames : 0.0; }
+    [[nodiscard]] double exactShare() const { return frames > 0 ? 100.0 * exact / frames : 0.0; }
     [[nodiscard]] double errorRate() const
     {
-        return characters ? 100.0 * errors / characters : 0.0;
+        return characters > 0 ? 100.0 * errors / characters : 0.0;
     }
 };
 
