@@ -3,9 +3,9 @@
 // Keying decisions: turns the envelope of a transmission into marks and
 // spaces. The envelope is tone over noise power, so the off level is known
 // (1, the noise); the on level is found around each moment (a high
-// percentile over a couple of seconds), so a fade of several decibels moves
-// the decision level, halfway between them in decibels, with it. Where the
-// on level does not stand clearly above the noise nothing is keyed.
+// percentile over 0.6 s), so a fade of several decibels moves the decision
+// level, 40 % of the way from off to on in decibels, with it. Where the on
+// level does not stand clearly above the noise nothing is keyed.
 
 #include <span>
 #include <vector>
