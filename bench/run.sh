@@ -49,3 +49,5 @@ for file in "$log" "$big"; do
   peak=$(/usr/bin/time -f '%M' "$decode" "$file" 2>&1 > /dev/null | tail -1)
   echo "peak memory on $(basename "$file") ($(stat -c %s "$file") bytes): ${peak} KB"
 done
+
+"$(dirname "$0")/cw_run.sh" "$build"

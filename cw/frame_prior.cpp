@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace orvanta::cw {
 
@@ -15,7 +16,8 @@ constexpr std::array<std::string_view, 14> Head{
     "B", "J", "1", "S", "BCDEFG", "X", "W", "2", "ABCDEF", "T", "L", "M", "D", "E",
 };
 
-constexpr std::size_t HeadMustMatch = 11; // of 14: a few misread characters still count
+constexpr std::size_t HeadMustMatch = 8; // of 14: several misread characters still count
+constexpr std::size_t MaxLeadingCharacters = 2;
 
 constexpr std::array<std::string_view, FrameCharacters> MakeAlphabets()
 {
@@ -34,19 +36,26 @@ constexpr std::array<std::string_view, FrameCharacters> Alphabets = MakeAlphabet
 
 bool BeginsLikeFrame(std::string_view text)
 {
-    std::size_t position = 0;
-    std::size_t matches = 0;
+    std::string compact;
     for (const char c : text) {
-        if (c == ' ') {
-            continue;
+        if (c != ' ') {
+            compact.push_back(c);
         }
-        if (position == Head.size()) {
+    }
+    // A noise mark or two before the head may have been read as characters.
+    for (std::size_t offset = 0; offset <= MaxLeadingCharacters; ++offset) {
+        if (compact.size() < offset + Head.size()) {
             break;
         }
-        matches += Head[position].find(c) != std::string_view::npos ? 1 : 0;
-        ++position;
+        std::size_t matches = 0;
+        for (std::size_t i = 0; i < Head.size(); ++i) {
+            matches += Head[i].find(compact[offset + i]) != std::string_view::npos ? 1 : 0;
+        }
+        if (matches >= HeadMustMatch) {
+            return true;
+        }
     }
-    return position == Head.size() && matches >= HeadMustMatch;
+    return false;
 }
 
 std::span<const std::string_view> FramePositionAlphabets()

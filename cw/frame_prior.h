@@ -12,8 +12,9 @@
 
 namespace orvanta::cw {
 
-// True when the first characters of text (blanks ignored) match the frame
-// head closely: at most a few head characters misread.
+// True when the first characters of text (blanks ignored), or those after
+// one or two stray characters, match the frame head closely: at most a few
+// head characters misread.
 [[nodiscard]] bool BeginsLikeFrame(std::string_view text);
 
 // The characters allowed at each of the frame's 122 positions.

@@ -77,7 +77,7 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
         bool next = false;
         if (on >= minOn) {
             const float value = std::log(std::max(smooth[i], 1e-6F));
-            const float middle = 0.5F * on;
+            const float middle = static_cast<float>(settings.decisionFraction) * on;
             const auto margin = static_cast<float>(settings.hysteresis) * on;
             next = mark ? value > middle - margin : value > middle + margin;
         }

@@ -3,9 +3,9 @@
 // Keying decisions: turns the envelope of a transmission into marks and
 // spaces. The envelope is tone over noise power, so the off level is known
 // (1, the noise); the on level is found around each moment (a high
-// percentile over a couple of seconds), so a fade of several decibels moves
-// the decision level, halfway between them in decibels, with it. Where the
-// on level does not stand clearly above the noise nothing is keyed.
+// percentile over 0.6 s), so a fade of several decibels moves the decision
+// level, 40 % of the way from off to on in decibels, with it. Where the on
+// level does not stand clearly above the noise nothing is keyed.
 
 #include <span>
 #include <vector>
@@ -20,10 +20,13 @@ struct KeyingRun
 
 struct KeyingSettings
 {
-    double levelWindowSeconds = 2.0; // levels from this much envelope around each moment
+    double levelWindowSeconds = 0.6; // levels from this much envelope around each moment:
+                                     // short, as spin fading changes the level within seconds
     double minOnDb = 5.5;            // on level over the noise at least this, else no keying;
                                      // noise alone reaches 3 dB (85th percentile)
     double hysteresis = 0.1;         // of the on-off distance, around the decision level
+    double decisionFraction = 0.4;   // of the way from off to on, in decibels: below halfway,
+                                     // as a fade may take the tone under the window's on level
 };
 
 // Envelope values (tone over noise power, one per hop) to runs, alternating,

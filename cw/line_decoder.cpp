@@ -12,7 +12,7 @@ namespace orvanta::cw {
 namespace {
 
 constexpr double FirstSmoothSeconds = 0.010; // before the speed is known: shorter than any dot
-constexpr double SmoothDots = 0.4;           // then: a fraction of a dot, no element is lost
+constexpr double SmoothDots = 0.2;           // then: a fraction of a dot, no gap is smoothed away
 constexpr std::size_t MinMarksForTiming = 20;
 
 std::string Trimmed(const std::string &text)

@@ -18,8 +18,9 @@ constexpr double Infinite = std::numeric_limits<double>::infinity();
 // A mark may also be read as noise between characters: cheap when it is much
 // shorter than a dot, dear when it is as long as one.
 constexpr double NoiseMarkCost = 2.0;
+constexpr double WholeLineBonus = 4.0;
 constexpr double NoiseMarkCostPerDot = 10.0;
-constexpr double NoiseMarkFreeDots = 0.2;
+constexpr double NoiseMarkFreeDots = 0.4;
 
 double LogCost(double seconds, double expected, double sigma)
 {
@@ -123,9 +124,15 @@ std::string DecodeSequence(std::span<const KeyingRun> runs, const MorseTiming &t
         }
     }
 
+    // A constrained line that fills its positions exactly (a whole frame) is
+    // likelier than one a character short or long.
+    const auto finalCost = [&](std::size_t p) {
+        return best[index(markCount, p)].cost -
+               (!positionAlphabets.empty() && p == positionAlphabets.size() ? WholeLineBonus : 0.0);
+    };
     std::size_t position = 0;
     for (std::size_t p = 1; p < positions; ++p) {
-        if (best[index(markCount, p)].cost < best[index(markCount, position)].cost) {
+        if (finalCost(p) < finalCost(position)) {
             position = p;
         }
     }

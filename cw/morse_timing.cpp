@@ -78,7 +78,7 @@ MorseTiming EstimateTiming(std::span<const KeyingRun> runs, TimingSettings setti
 
 std::vector<KeyingRun> MergeShortRuns(std::span<const KeyingRun> runs, const MorseTiming &timing)
 {
-    const double shortest = timing.dotSeconds / 3.0;
+    const double shortest = 0.4 * timing.dotSeconds;
     std::vector<KeyingRun> merged;
     for (const KeyingRun &run : runs) {
         const bool isShort = run.seconds < shortest && !merged.empty();

@@ -28,8 +28,9 @@ struct TimingSettings
 [[nodiscard]] MorseTiming EstimateTiming(std::span<const KeyingRun> runs,
                                          TimingSettings settings = {});
 
-// Marks shorter than a third of a dot are taken as noise and spaces shorter
-// than that as drop-outs within a mark; both merge into their neighbours.
+// Marks shorter than 0.4 dot are taken as noise and spaces shorter than that
+// as drop-outs within a mark; both merge into their neighbours. (Keyer
+// jitter keeps a real element above 0.6 dot.)
 [[nodiscard]] std::vector<KeyingRun> MergeShortRuns(std::span<const KeyingRun> runs,
                                                     const MorseTiming &timing);
 

@@ -20,10 +20,10 @@ ShortTimeSpectrum::ShortTimeSpectrum(double sampleRateHz, SpectrumSettings setti
     m_hopSeconds = static_cast<double>(m_hop) / sampleRateHz;
     m_windowLength = std::max<std::size_t>(
         8, static_cast<std::size_t>(std::lround(settings.windowSeconds * sampleRateHz)));
-    // Zero-padded to twice the window or more: bins finer than the resolution
-    // let the tracker follow a drifting tone without jumps.
+    // Zero-padded to one and a half windows or more: bins finer than the
+    // resolution let the tracker follow a drifting tone without jumps.
     m_fftLength = 16;
-    while (m_fftLength < 2 * m_windowLength) {
+    while (2 * m_fftLength < 3 * m_windowLength) {
         m_fftLength *= 2;
     }
     m_fft = std::make_unique<Fft>(m_fftLength / 2);

@@ -15,7 +15,7 @@ namespace orvanta::cw {
 struct SpectrumSettings
 {
     double hopSeconds = 0.005;    // a dot at 40 WPM (30 ms) spans six hops
-    double windowSeconds = 0.024; // resolves 42 Hz, short enough for 40 WPM
+    double windowSeconds = 0.032; // resolves 31 Hz; still shorter than a dot at 40 WPM (30 ms)
     double lowHz = 100.0;         // band kept, a little wider than the tones sought
     double highHz = 3600.0;
 };

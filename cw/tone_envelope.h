@@ -13,7 +13,7 @@ namespace orvanta::cw {
 
 struct ToneEnvelopeSettings
 {
-    double innerHz = 90.0;  // past the window's main lobe (42 Hz resolution, Hann)
+    double innerHz = 90.0;  // past the main lobe of the 32 ms Hann window (62 Hz)
     double outerHz = 400.0; // still near enough to share the receiver's noise shape
 };
 

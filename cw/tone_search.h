@@ -45,10 +45,13 @@ class ToneSearch
     std::size_t m_windowFrames = 0; // [frames]
     std::size_t m_blockFrames = 0;  // [frames]
     std::size_t m_floorSpan = 0;    // [bins]
-    std::vector<float> m_history;   // [frame][bin] circular over m_windowFrames, 3-bin sums
+    std::size_t m_kept = 0;         // [values per bin] every other frame of the window
+    std::vector<float> m_history;   // [bin][value] circular over m_kept, 3-bin sums
     std::size_t m_frames = 0;       // frames seen
     std::vector<float> m_scores;
     std::vector<float> m_median; // per bin, scratch
+    std::vector<float> m_high;   // per bin, scratch
+    std::vector<float> m_low;    // per bin, scratch
     std::vector<float> m_column; // one bin over time, scratch
     std::vector<float> m_scratch;
 };

@@ -69,6 +69,7 @@ void ToneTracker::push(std::span<const float> scores)
                 m_rate = 0.0;
                 m_silentSeconds = 0.0;
                 m_rivalSeconds = 0.0;
+                m_sinceAcquired = 0;
                 const std::size_t reach = std::min(m_backfillBlocks, m_pending.size());
                 for (std::size_t i = m_pending.size() - reach; i < m_pending.size(); ++i) {
                     m_pending[i] = {true, toHz(m_bin), m_pending[i].score};
@@ -122,6 +123,15 @@ void ToneTracker::push(std::span<const float> scores)
     }
 
     m_pending.push_back({true, toHz(m_bin), localScore});
+    if (m_sinceAcquired < m_settleBlocks) {
+        ++m_sinceAcquired;
+        // Redraw the points since the start of the backfill along the current line.
+        const std::size_t reach = std::min(m_pending.size(), m_backfillBlocks + m_sinceAcquired);
+        for (std::size_t age = 1; age < reach; ++age) {
+            TrackPoint &point = m_pending[m_pending.size() - 1 - age];
+            point.frequencyHz = toHz(m_bin - m_rate * static_cast<double>(age));
+        }
+    }
     if (m_silentSeconds >= m_settings.loseSeconds) {
         m_active = false;
         m_candidateBin = -1.0;
@@ -130,7 +140,8 @@ void ToneTracker::push(std::span<const float> scores)
 
 std::optional<TrackPoint> ToneTracker::pop()
 {
-    if (m_pending.empty() || (!m_finished && m_pending.size() <= m_backfillBlocks)) {
+    if (m_pending.empty() ||
+        (!m_finished && m_pending.size() <= m_backfillBlocks + m_settleBlocks)) {
         return std::nullopt;
     }
     TrackPoint point = m_pending.front();

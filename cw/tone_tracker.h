@@ -11,6 +11,8 @@
 // track over. Points leave the tracker a little late, so that the points
 // before an acquisition can be given the acquired frequency: the first
 // characters of a transmission are not lost while the tone is being found.
+// For a second after an acquisition, as the drift rate settles, those points
+// are redrawn along the line of the current frequency and rate.
 
 #include <cstddef>
 #include <deque>
@@ -65,6 +67,8 @@ class ToneTracker
     double m_binHz = 0.0;      // [Hz]
     double m_blockSeconds = 0.0;
     std::size_t m_backfillBlocks = 0;
+    std::size_t m_settleBlocks = 0;
+    std::size_t m_sinceAcquired = 0; // [blocks]; counts up to m_settleBlocks
     bool m_active = false;
     bool m_pinned = false;
     bool m_finished = false;

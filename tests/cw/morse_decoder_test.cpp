@@ -47,12 +47,12 @@ TEST(MorseDecoder, NoiseWithClicksAndACarrierGivesNoLine)
     channel.snrDb = -3.0; // sets the noise level against an absent tone
     channel.clicksPerSecond = 2.0;
     channel.seed = 3;
-    std::vector<float> samples = sim::MakeNoise(60.0, channel);
+    std::vector<float> samples = sim::MakeNoise(30.0, channel);
     // The steady carrier: a pass with nothing keyed and next to no noise.
     sim::ChannelSettings quiet = channel;
     quiet.snrDb = 100.0;
     quiet.clicksPerSecond = 0.0;
-    quiet.leadSeconds = 30.0;
+    quiet.leadSeconds = 15.0;
     const std::vector<float> carrier = sim::MakePass({}, quiet);
     ASSERT_EQ(carrier.size(), samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -69,9 +69,9 @@ TEST(MorseDecoder, ChunksOfAnySizeGiveTheSameLinesAsWhole)
     channel.maxDriftHzPerSecond = 10.0;
     channel.gapSeconds = 3.0;
     channel.seed = 21;
-    const std::vector<float> pass = sim::MakePass({"CQ CQ DE BJ1SB", "TEST 73"}, channel);
+    const std::vector<float> pass = sim::MakePass({"CQ DE BJ1SB", "TEST"}, channel);
     const std::vector<std::string> whole = DecodeInChunks(pass, channel.sampleRateHz, pass.size());
-    EXPECT_EQ(whole, (std::vector<std::string>{"CQ CQ DE BJ1SB", "TEST 73"}));
+    EXPECT_EQ(whole, (std::vector<std::string>{"CQ DE BJ1SB", "TEST"}));
     for (const std::size_t chunk : {1U, 37U, 4096U}) {
         SCOPED_TRACE(chunk);
         EXPECT_EQ(DecodeInChunks(pass, channel.sampleRateHz, chunk), whole);

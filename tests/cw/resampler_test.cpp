@@ -1,7 +1,8 @@
 #include "cw/resampler.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <numbers>
 #include <vector>
 
