@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,6 +106,38 @@ TEST(OrvantaDecode, SampleLogGivesTheGoldenOutputs)
         // The same through a pipe, flushed frame by frame.
         const ProcessResult piped = RunShell(std::string("cat beacons.txt | $P ") + c.options);
         EXPECT_EQ(piped.out, run.out);
+    }
+}
+
+// The sample log is ASCII: its UTF-16 has a zero byte beside each byte.
+std::string ToUtf16(const std::string &ascii, bool littleEndian)
+{
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : ascii) {
+        out.push_back(littleEndian ? c : '\0');
+        out.push_back(littleEndian ? '\0' : c);
+    }
+    return out;
+}
+
+TEST(OrvantaDecode, LogsWithAByteOrderMarkGiveThePlainLogsOutputs)
+{
+    const std::string plain = ReadFile(SamplesDir / "beacons.txt");
+    const std::vector<std::pair<const char *, std::string>> logs = {
+        {"utf8-bom.txt", "\xEF\xBB\xBF" + plain},
+        {"utf16le.txt", ToUtf16(plain, true)},
+        {"utf16be.txt", ToUtf16(plain, false)},
+    };
+    const std::string skipped = RunShell("$P --skipped beacons.txt > /dev/null").err;
+    for (const auto &[name, bytes] : logs) {
+        SCOPED_TRACE(name);
+        const fs::path file = TestDir() / name;
+        WriteFile(file, bytes);
+        EXPECT_EQ(RunShell("$P '" + file.string() + "'").out, ReadFile(GoldenDir / "beacons.csv"));
+        EXPECT_EQ(RunShell("$P --format jsonl < '" + file.string() + "'").out,
+                  ReadFile(GoldenDir / "beacons.jsonl"));
+        const ProcessResult run = RunShell("$P --skipped '" + file.string() + "' > /dev/null");
+        EXPECT_EQ(run.err, std::regex_replace(skipped, std::regex("beacons.txt"), file.string()));
     }
 }
 
