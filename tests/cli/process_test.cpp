@@ -1,15 +1,14 @@
 // orvanta-decode run as a process: the sample log against the golden
 // outputs, the exit statuses and the messages.
 
-#include <cstdlib>
+#include "tests/support/shell_run.h"
+
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -22,25 +21,9 @@ const std::string Program = ORVANTA_DECODE_PATH;
 const fs::path SamplesDir = ORVANTA_SAMPLES_DIR;
 const fs::path GoldenDir = ORVANTA_GOLDEN_DIR;
 
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-struct ProcessResult
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using orvanta::test::ProcessResult;
+using orvanta::test::ReadFile;
+using orvanta::test::WriteFile;
 
 // A folder of the running test's own: ctest runs tests in parallel.
 fs::path TestDir()
@@ -54,21 +37,10 @@ fs::path TestDir()
 }
 
 // Runs a shell command line in the samples folder, "$P" standing for the
-// program, with its standard output and error caught in files.
+// program.
 ProcessResult RunShell(const std::string &commandLine)
 {
-    const fs::path dir = TestDir();
-    const fs::path out = dir / "stdout";
-    const fs::path err = dir / "stderr";
-    const fs::path script = dir / "command.sh";
-    WriteFile(script, "cd '" + SamplesDir.string() + "' || exit 99\nP='" + Program + "'\n(" +
-                          commandLine + ") >'" + out.string() + "' 2>'" + err.string() + "'\n");
-    const int raw = std::system(("bash '" + script.string() + "'").c_str());
-    ProcessResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    return run;
+    return orvanta::test::RunShell(SamplesDir, {{"P", Program}}, commandLine, TestDir());
 }
 
 std::vector<std::string> Lines(const std::string &text)
