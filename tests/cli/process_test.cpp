@@ -29,9 +29,8 @@ using orvanta::test::WriteFile;
 fs::path TestDir()
 {
     const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir =
-        fs::path(testing::TempDir()) /
-        ("orvanta-cli-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+    fs::path dir = fs::path(testing::TempDir()) /
+                   ("orvanta-cli-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     fs::create_directories(dir);
     return dir;
 }
