@@ -2,9 +2,17 @@
 
 #include "platform.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace orvanta::cli {
+namespace {
+
+// The longest byte order mark, UTF-8's, decides how an input is read.
+constexpr std::size_t DecidingBytes = 3;
+constexpr std::size_t Utf8MarkSize = 3;
+
+} // namespace
 
 BatchDecoder::BatchDecoder(const Options &options, OutputBuffer &output, OutputBuffer &messages)
     : m_reportSkipped(options.skipped), m_out(output), m_messages(messages),
@@ -46,18 +54,76 @@ void BatchDecoder::beginInput(std::string_view name)
     m_lineNumber = 0;
     m_lineStarted = false;
     m_splitter = LineSplitter{};
+    m_reading = Reading::Undecided;
+    m_head.clear();
+    m_text = TextDecoder{};
 }
 
 void BatchDecoder::feed(std::string_view chunk)
 {
-    m_splitter.feed(
-        chunk, [this](std::string_view piece) { appendPiece(piece); }, [this] { endLine(); });
+    if (m_reading == Reading::Undecided) {
+        const std::size_t taken = std::min(chunk.size(), DecidingBytes - m_head.size());
+        m_head.append(chunk.substr(0, taken));
+        chunk.remove_prefix(taken);
+        if (m_head.size() < DecidingBytes) {
+            return;
+        }
+        decideReading(false);
+    }
+    if (m_reading == Reading::AsIs) {
+        splitLines(chunk);
+        return;
+    }
+    m_utf8.clear();
+    m_text.push(chunk, m_utf8);
+    splitLines(m_utf8);
 }
 
 void BatchDecoder::endInput()
 {
+    if (m_reading == Reading::Undecided) {
+        decideReading(true);
+    } else if (m_reading == Reading::Utf16) {
+        m_utf8.clear();
+        m_text.finish(m_utf8);
+        splitLines(m_utf8);
+    }
     m_splitter.finish([this] { endLine(); });
     m_messages.flush();
+}
+
+void BatchDecoder::decideReading(bool atEnd)
+{
+    // The text decoder finds the mark; its UTF-8 is used only for UTF-16,
+    // because elsewhere it would turn stray bytes into Latin-1 characters.
+    m_utf8.clear();
+    m_text.push(m_head, m_utf8);
+    if (atEnd) {
+        m_text.finish(m_utf8);
+    }
+    const TextEncoding encoding = m_text.encoding();
+    if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be) {
+        m_reading = Reading::Utf16;
+        splitLines(m_utf8);
+        return;
+    }
+    m_reading = Reading::AsIs;
+    std::string_view head = m_head;
+    if (BeginsWithByteOrderMark(head)) {
+        head.remove_prefix(Utf8MarkSize);
+    }
+    splitLines(head);
+}
+
+void BatchDecoder::splitLines(std::string_view bytes)
+{
+    // The splitter takes an empty chunk for a break between a CR and its LF,
+    // and half a UTF-16 unit gives no text.
+    if (bytes.empty()) {
+        return;
+    }
+    m_splitter.feed(
+        bytes, [this](std::string_view piece) { appendPiece(piece); }, [this] { endLine(); });
 }
 
 void BatchDecoder::appendPiece(std::string_view piece)

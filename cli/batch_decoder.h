@@ -3,8 +3,13 @@
 // The batch decoder's pipeline: inputs read in chunks, split into lines,
 // each line normalised as it streams by, its frames decoded and written.
 // Memory stays the same whatever the size of an input or of a line.
+//
+// An input with a UTF-16 byte order mark is read as UTF-16; a UTF-8 mark is
+// dropped. Any other input goes through byte for byte: a stray byte is one
+// character of its line, as it always was.
 
 #include "decoder/telemetry_frame.h"
+#include "decoder/text_encoding.h"
 #include "decoder/text_lines.h"
 #include "frame_line_text.h"
 #include "options.h"
@@ -13,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +47,16 @@ class BatchDecoder
     void endInput();
 
   private:
+    // How the bytes of the input reach the line splitter.
+    enum class Reading
+    {
+        Undecided, // the first bytes are held until the byte order mark is known
+        AsIs,      // UTF-8, ASCII or anything else without a UTF-16 mark
+        Utf16,     // through the text decoder
+    };
+
+    void decideReading(bool atEnd);
+    void splitLines(std::string_view bytes);
     void appendPiece(std::string_view piece);
     void endLine();
     void reportSkipped();
@@ -52,6 +68,10 @@ class BatchDecoder
     bool m_keepLineText = false;
 
     std::vector<char> m_chunk;
+    Reading m_reading = Reading::Undecided;
+    std::string m_head; // the bytes that decide the reading
+    TextDecoder m_text; // UTF-16 input only
+    std::string m_utf8; // the UTF-8 of one UTF-16 chunk
     LineSplitter m_splitter;
     NormalisedLine m_line;
     FrameLineText m_lineText;

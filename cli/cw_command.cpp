@@ -5,12 +5,12 @@
 #include "cw/file_decoding.h"
 #include "cw_options.h"
 #include "output_buffer.h"
+#include "platform.h"
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace orvanta::cli {
@@ -91,7 +91,7 @@ bool DecodeRecording(const std::string &file, const CwOptions &options, Standard
 bool DecodeRawInput(const CwOptions &options, StandardStreams streams, LineWriter &out)
 {
     cw::AudioDecoder decoder(options.rawRateHz, {options.toneHz, options.wordsPerMinute});
-    std::vector<unsigned char> bytes(RawBlockBytes + 1);
+    std::vector<char> bytes(RawBlockBytes + 1);
     std::vector<float> samples;
     std::size_t held = 0; // a byte of a sample split between two reads
     const auto handOver = [&decoder, &out] {
@@ -100,7 +100,7 @@ bool DecodeRawInput(const CwOptions &options, StandardStreams streams, LineWrite
         }
     };
     while (!out.failed()) {
-        const ssize_t got = ::read(streams.input, bytes.data() + held, RawBlockBytes);
+        const std::ptrdiff_t got = ReadSome(streams.input, bytes.data() + held, RawBlockBytes);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -114,7 +114,9 @@ bool DecodeRawInput(const CwOptions &options, StandardStreams streams, LineWrite
         const std::size_t size = held + static_cast<std::size_t>(got);
         samples.resize(size / 2);
         for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto value = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8U));
+            const auto low = static_cast<unsigned char>(bytes[2 * i]);
+            const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+            const auto value = static_cast<std::int16_t>(low | (high << 8U));
             samples[i] = static_cast<float>(value) / Int16FullScale;
         }
         held = size % 2;

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <orvanta/version.h>
 
 namespace orvanta::cli {
 namespace {
@@ -128,7 +129,7 @@ std::string_view CwUsageText()
 
 std::string CwVersionText()
 {
-    return std::string(CwProgramName) + " " + ORVANTA_VERSION + "\n";
+    return std::string(CwProgramName) + " " + std::string(ProjectVersion) + "\n";
 }
 
 } // namespace orvanta::cli

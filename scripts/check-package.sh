@@ -2,7 +2,7 @@
 # Checks what `make package` built in the given folder: the desktop entry,
 # the metainfo and the manual pages are validated, lintian must find no
 # error in the .deb, which is then installed with dpkg, its programs run
-# from /usr/bin and removed again; the portable .tar.gz is unpacked and run
+# from /usr/bin (orvanta-cw on a short keyed signal) and removed again; the portable .tar.gz is unpacked and run
 # from its own folder. Needs root or sudo for dpkg; leaves nothing installed.
 set -euo pipefail
 
@@ -24,6 +24,25 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# 5 s of "VVV TEST" keyed at 20 WPM on a 700 Hz tone, as signed 16-bit
+# samples at 8000 Hz (perl: Debian's perl-base is always installed).
+keyed_samples() {
+  perl -e '
+    my %code = (V => "...-", T => "-", E => ".", S => "...");
+    my ($rate, $dot, $hz) = (8000, 0.06, 700);
+    my @s = (0) x ($rate / 2);
+    sub key { my ($on, $units) = @_;
+      push @s, $on ? int(12000 * sin(6.2831853 * $hz * @s / $rate)) : 0
+        for 1 .. $units * $dot * $rate }
+    for my $c (split //, "VVV TEST") {
+      if ($c eq " ") { key(0, 4); next }
+      for my $e (split //, $code{$c}) { key(1, $e eq "." ? 1 : 3); key(0, 1) }
+      key(0, 2);
+    }
+    key(0, 50);
+    print pack("s<*", @s);'
+}
 
 step() { printf '== %s\n' "$*"; }
 fail() {
@@ -56,6 +75,7 @@ installed=yes
 step "installed programs"
 [ "$(command -v orvanta)" = /usr/bin/orvanta ] || fail "orvanta is not /usr/bin/orvanta"
 /usr/bin/orvanta-decode --version
+/usr/bin/orvanta-cw --version
 /usr/bin/orvanta --version
 /usr/bin/orvanta --help | head -n 1
 status=0
@@ -63,7 +83,10 @@ message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/orvanta 
 [ "$status" -eq 1 ] || fail "orvanta without a display ended with $status, not 1"
 echo "without a display: $message"
 [ "$(/usr/bin/orvanta-decode "$samples" | wc -l)" -gt 1 ] || fail "no frame decoded"
-man -w orvanta orvanta-decode
+cw_text=$(keyed_samples | /usr/bin/orvanta-cw --raw 8000)
+[ "$cw_text" = "VVV TEST" ] || fail "orvanta-cw decoded '$cw_text' from VVV TEST"
+echo "orvanta-cw --raw on VVV TEST: $cw_text"
+man -w orvanta orvanta-decode orvanta-cw
 # bash-completion loads the file by the command's name, as on first use.
 completion=$(bash -c 'source /usr/share/bash-completion/bash_completion &&
   __load_completion orvanta-decode &&
@@ -72,9 +95,6 @@ completion=$(bash -c 'source /usr/share/bash-completion/bash_completion &&
   _orvanta_decode orvanta-decode "" --format && echo "${COMPREPLY[*]}"')
 [ "$completion" = "csv jsonl" ] || fail "completion of --format gave '$completion'"
 echo "orvanta-decode --format <TAB>: $completion"
-if [ -x /usr/bin/orvanta-cw ]; then
-  /usr/bin/orvanta-cw --version
-fi
 
 step "dpkg -r orvanta"
 "${sudo_cmd[@]}" dpkg -r orvanta
@@ -88,6 +108,7 @@ step "portable $tgz"
 tar -xzf "$tgz" -C "$work"
 folder="$work/${tgz%.tar.gz}"
 "$folder/bin/orvanta-decode" --version
+"$folder/bin/orvanta-cw" --version
 "$folder/bin/orvanta" --help | head -n 1
 [ -f "$folder/share/applications/org.orvanta.Orvanta.desktop" ] || fail "no desktop entry in $tgz"
 

@@ -73,7 +73,7 @@ TEST(ParseCwOptions, UsageNamesEveryOption)
          {"--tone HZ", "--wpm N", "--raw RATE", "--help", "--version", "[FILE ...]"}) {
         EXPECT_NE(CwUsageText().find(option), std::string_view::npos) << option;
     }
-    EXPECT_EQ(CwVersionText(), std::string("orvanta-cw ") + ORVANTA_VERSION + "\n");
+    EXPECT_EQ(CwVersionText(), "orvanta-cw 0.5\n");
 }
 
 } // namespace

@@ -3,15 +3,14 @@
 // raw sample stream.
 
 #include "tests/support/keyed_audio.h"
+#include "tests/support/shell_run.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
+#include <orvanta/version.h>
 #include <poll.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,26 +24,9 @@ namespace fs = std::filesystem;
 const std::string Program = ORVANTA_CW_PATH;
 const std::string DecodeProgram = ORVANTA_DECODE_PATH;
 
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path &path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct ProcessResult
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using test::ProcessResult;
+using test::ReadFile;
+using test::WriteFile;
 
 // The recordings of every test, made once: two passes as WAV, Ogg Vorbis and
 // raw 16-bit samples, a cut FLAC file and a text file.
@@ -88,21 +70,10 @@ class OrvantaCw : public ::testing::Test
     }
 
     // Runs a shell command line in the recordings' folder, "$P" standing for
-    // the program and "$D" for orvanta-decode, with its standard output and error caught in files.
+    // the program and "$D" for orvanta-decode.
     static ProcessResult RunShell(const std::string &commandLine)
     {
-        const fs::path out = dir / "stdout";
-        const fs::path err = dir / "stderr";
-        const fs::path script = dir / "command.sh";
-        WriteFile(script, "cd '" + dir.string() + "' || exit 99\nP='" + Program + "'\nD='" +
-                              DecodeProgram + "'\n(" + commandLine + ") >'" + out.string() +
-                              "' 2>'" + err.string() + "'\n");
-        const int raw = std::system(("bash '" + script.string() + "'").c_str());
-        ProcessResult run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
+        return test::RunShell(dir, {{"P", Program}, {"D", DecodeProgram}}, commandLine, dir);
     }
 
     static inline fs::path dir;
@@ -173,7 +144,7 @@ TEST_F(OrvantaCw, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.err, "");
     const ProcessResult version = RunShell("$P --version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("orvanta-cw ") + ORVANTA_VERSION + "\n");
+    EXPECT_EQ(version.out, "orvanta-cw " + std::string(ProjectVersion) + "\n");
 }
 
 TEST_F(OrvantaCw, RawInputOfAnyLengthIsRead)

@@ -1,15 +1,16 @@
 // orvanta-decode run as a process: the sample log against the golden
 // outputs, the exit statuses and the messages.
 
-#include <cstdlib>
+#include "tests/support/shell_run.h"
+
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,53 +21,25 @@ const std::string Program = ORVANTA_DECODE_PATH;
 const fs::path SamplesDir = ORVANTA_SAMPLES_DIR;
 const fs::path GoldenDir = ORVANTA_GOLDEN_DIR;
 
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-struct ProcessResult
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using orvanta::test::ProcessResult;
+using orvanta::test::ReadFile;
+using orvanta::test::WriteFile;
 
 // A folder of the running test's own: ctest runs tests in parallel.
 fs::path TestDir()
 {
     const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir =
-        fs::path(testing::TempDir()) /
-        ("orvanta-cli-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+    fs::path dir = fs::path(testing::TempDir()) /
+                   ("orvanta-cli-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     fs::create_directories(dir);
     return dir;
 }
 
 // Runs a shell command line in the samples folder, "$P" standing for the
-// program, with its standard output and error caught in files.
+// program.
 ProcessResult RunShell(const std::string &commandLine)
 {
-    const fs::path dir = TestDir();
-    const fs::path out = dir / "stdout";
-    const fs::path err = dir / "stderr";
-    const fs::path script = dir / "command.sh";
-    WriteFile(script, "cd '" + SamplesDir.string() + "' || exit 99\nP='" + Program + "'\n(" +
-                          commandLine + ") >'" + out.string() + "' 2>'" + err.string() + "'\n");
-    const int raw = std::system(("bash '" + script.string() + "'").c_str());
-    ProcessResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    return run;
+    return orvanta::test::RunShell(SamplesDir, {{"P", Program}}, commandLine, TestDir());
 }
 
 std::vector<std::string> Lines(const std::string &text)
@@ -104,6 +77,38 @@ TEST(OrvantaDecode, SampleLogGivesTheGoldenOutputs)
         // The same through a pipe, flushed frame by frame.
         const ProcessResult piped = RunShell(std::string("cat beacons.txt | $P ") + c.options);
         EXPECT_EQ(piped.out, run.out);
+    }
+}
+
+// The sample log is ASCII: its UTF-16 has a zero byte beside each byte.
+std::string ToUtf16(const std::string &ascii, bool littleEndian)
+{
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : ascii) {
+        out.push_back(littleEndian ? c : '\0');
+        out.push_back(littleEndian ? '\0' : c);
+    }
+    return out;
+}
+
+TEST(OrvantaDecode, LogsWithAByteOrderMarkGiveThePlainLogsOutputs)
+{
+    const std::string plain = ReadFile(SamplesDir / "beacons.txt");
+    const std::vector<std::pair<const char *, std::string>> logs = {
+        {"utf8-bom.txt", "\xEF\xBB\xBF" + plain},
+        {"utf16le.txt", ToUtf16(plain, true)},
+        {"utf16be.txt", ToUtf16(plain, false)},
+    };
+    const std::string skipped = RunShell("$P --skipped beacons.txt > /dev/null").err;
+    for (const auto &[name, bytes] : logs) {
+        SCOPED_TRACE(name);
+        const fs::path file = TestDir() / name;
+        WriteFile(file, bytes);
+        EXPECT_EQ(RunShell("$P '" + file.string() + "'").out, ReadFile(GoldenDir / "beacons.csv"));
+        EXPECT_EQ(RunShell("$P --format jsonl < '" + file.string() + "'").out,
+                  ReadFile(GoldenDir / "beacons.jsonl"));
+        const ProcessResult run = RunShell("$P --skipped '" + file.string() + "' > /dev/null");
+        EXPECT_EQ(run.err, std::regex_replace(skipped, std::regex("beacons.txt"), file.string()));
     }
 }
 
