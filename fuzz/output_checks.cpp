@@ -1,11 +1,21 @@
 #include "output_checks.h"
 
-#include "decoder/utf8.h"
-
-#include <cctype>
+#include <algorithm>
+#include <array>
 
 namespace orvanta::fuzz {
 namespace {
+
+// JSON's digits, whatever the locale.
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool IsHexDigit(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // A strict JSON reader that only says whether text[pos...] is one value.
 class JsonChecker
@@ -115,8 +125,7 @@ class JsonChecker
                 const char e = m_text[m_pos++];
                 if (e == 'u') {
                     for (int i = 0; i < 4; ++i) {
-                        if (m_pos >= m_text.size() ||
-                            !std::isxdigit(static_cast<unsigned char>(m_text[m_pos++]))) {
+                        if (m_pos >= m_text.size() || !IsHexDigit(m_text[m_pos++])) {
                             return false;
                         }
                     }
@@ -132,7 +141,7 @@ class JsonChecker
         const std::size_t start = m_pos;
         peek('-');
         const std::size_t digits = m_pos;
-        while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) {
+        while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) {
             ++m_pos;
         }
         if (m_pos == digits || (m_text[digits] == '0' && m_pos - digits > 1)) {
@@ -140,8 +149,7 @@ class JsonChecker
         }
         if (peek('.')) {
             const std::size_t fraction = m_pos;
-            while (m_pos < m_text.size() &&
-                   std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) {
+            while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) {
                 ++m_pos;
             }
             if (m_pos == fraction) {
@@ -224,16 +232,47 @@ bool WellFormedCsv(std::string_view text, std::size_t cells)
 
 bool ValidUtf8(std::string_view text)
 {
-    // A replacement character that was not in the text marks a byte replaced.
-    constexpr std::string_view Replacement = "\xef\xbf\xbd";
+    // Well-formed sequences by their lead byte (Unicode, table 3-7): the
+    // range of the second byte and the number of bytes after the lead; any
+    // further byte is 80..BF. A lead not listed never starts a sequence.
+    struct Sequence
+    {
+        unsigned char firstLead, lastLead, low, high;
+        std::size_t following;
+    };
+    constexpr std::array<Sequence, 8> Sequences{{
+        {0xC2, 0xDF, 0x80, 0xBF, 1},
+        {0xE0, 0xE0, 0xA0, 0xBF, 2},
+        {0xE1, 0xEC, 0x80, 0xBF, 2},
+        {0xED, 0xED, 0x80, 0x9F, 2},
+        {0xEE, 0xEF, 0x80, 0xBF, 2},
+        {0xF0, 0xF0, 0x90, 0xBF, 3},
+        {0xF1, 0xF3, 0x80, 0xBF, 3},
+        {0xF4, 0xF4, 0x80, 0x8F, 3},
+    }};
+    const auto byteAt = [text](std::size_t i) {
+        return static_cast<unsigned char>(text[i]);
+    };
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        if (static_cast<unsigned char>(text[pos]) < 0x80U) {
+        const unsigned char lead = byteAt(pos);
+        if (lead < 0x80U) {
             ++pos;
-        } else if (NextCodePoint(text, pos) == ReplacementCharacter &&
-                   text.substr(start, pos - start) != Replacement) {
+            continue;
+        }
+        const auto *found =
+            std::find_if(Sequences.begin(), Sequences.end(), [lead](const Sequence &s) {
+                return lead >= s.firstLead && lead <= s.lastLead;
+            });
+        if (found == Sequences.end() || text.size() - pos <= found->following ||
+            byteAt(pos + 1) < found->low || byteAt(pos + 1) > found->high) {
             return false;
         }
+        for (std::size_t i = 2; i <= found->following; ++i) {
+            if ((byteAt(pos + i) & 0xC0U) != 0x80U) {
+                return false;
+            }
+        }
+        pos += found->following + 1;
     }
     return true;
 }

@@ -26,7 +26,7 @@ TEST(ApplyConfigLines, ClassifiesLinesAndReadsTheTwoKeys)
 {
     struct Case
     {
-        const char *name;
+        const char *name = nullptr;
         QStringList lines;
         ConfigSettings expected;
     };

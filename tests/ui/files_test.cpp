@@ -373,7 +373,7 @@ TEST_F(ScreenshotTest, WithoutConverterTheMessageSaysSoAndTheBitmapStays)
     QMessageBox *box = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (auto *candidate = qobject_cast<QMessageBox *>(widget);
-            candidate && candidate->isVisible()) {
+            candidate != nullptr && candidate->isVisible()) {
             box = candidate;
         }
     }

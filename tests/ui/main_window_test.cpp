@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, ControlsStandWhereDesigned)
     // Pixel rectangles: twips divided by 15, relative to the container.
     const struct
     {
-        const char *name;
+        const char *name = nullptr;
         QRect rect;
     } cases[] = {
         {"Text3", {8, 8, 745, 73}},          {"Frame1", {8, 88, 745, 313}},
