@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
+# Leaks inside third-party libraries that the program cannot free.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 rm -rf build/fuzz/crashes
 cmake --preset fuzz > /dev/null
 cmake --build --preset fuzz -j "$(nproc)"
