@@ -26,7 +26,7 @@ asan:
 	ctest --preset asan -j $(JOBS)
 
 bench:
-	./scripts/install-deps.sh --test
+	./scripts/install-deps.sh --test --bench
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	./bench/run.sh build/bench

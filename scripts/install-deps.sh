@@ -4,6 +4,7 @@
 #   install-deps.sh            building and running the programs (make run)
 #   install-deps.sh --test     also the tests, benchmarks and fuzzing
 #   install-deps.sh --package  also the packaging tools and their checks
+#   install-deps.sh --bench    also multimon-ng, for the Morse benchmark
 #   install-deps.sh --windows  also the mingw-w64 cross build and Wine
 # Options add up. Messages go to standard error, so that a command whose
 # output is data (make decode) keeps its standard output clean.
@@ -26,6 +27,10 @@ package_packages=(
   desktop-file-utils appstream man-db
   dpkg-dev fakeroot file lintian bash-completion
 )
+# The Morse benchmark compares with a known decoder on the same audio.
+bench_packages=(
+  multimon-ng
+)
 windows_packages=(
   g++-mingw-w64-x86-64 wine64 googletest
 )
@@ -35,9 +40,10 @@ for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;
     --package) packages+=("${package_packages[@]}") ;;
+    --bench) packages+=("${bench_packages[@]}") ;;
     --windows) packages+=("${windows_packages[@]}") ;;
     *)
-      echo "usage: $0 [--test] [--package] [--windows]" >&2
+      echo "usage: $0 [--test] [--package] [--bench] [--windows]" >&2
       exit 2
       ;;
   esac
