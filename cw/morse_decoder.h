@@ -18,7 +18,8 @@
 namespace orvanta::cw {
 
 // Optional pins; zero means "find it in the signal".
-struct DecoderOptions {
+struct DecoderOptions
+{
     double toneHz = 0.0;         // [Hz]
     double wordsPerMinute = 0.0; // [WPM, PARIS]
 };

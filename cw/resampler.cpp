@@ -1,14 +1,14 @@
 #include "cw/resampler.h"
 
-#include <soxr.h>
-
 #include <cmath>
+#include <soxr.h>
 #include <stdexcept>
 #include <string>
 
 namespace orvanta::cw {
 
-struct Resampler::Soxr {
+struct Resampler::Soxr
+{
     soxr_t handle = nullptr;
     ~Soxr() { soxr_delete(handle); }
 };
@@ -23,8 +23,7 @@ Resampler::Resampler(double inputRateHz, double outputRateHz)
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     m_soxr = std::make_unique<Soxr>();
-    m_soxr->handle =
-        soxr_create(inputRateHz, outputRateHz, 1, &error, &io, &quality, nullptr);
+    m_soxr->handle = soxr_create(inputRateHz, outputRateHz, 1, &error, &io, &quality, nullptr);
     if (error != nullptr) {
         throw std::invalid_argument(std::string("resampler: ") + error);
     }
@@ -62,8 +61,7 @@ void Resampler::process(const float *input, std::size_t count, std::vector<float
         out.resize(start + room);
         std::size_t consumed = 0;
         std::size_t produced = 0;
-        soxr_process(m_soxr->handle, input, count, &consumed, out.data() + start, room,
-                     &produced);
+        soxr_process(m_soxr->handle, input, count, &consumed, out.data() + start, room, &produced);
         out.resize(start + produced);
         input = input == nullptr ? nullptr : input + consumed;
         count -= consumed;
