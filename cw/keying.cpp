@@ -7,8 +7,10 @@ namespace orvanta::cw {
 
 namespace {
 
-constexpr std::size_t LevelStep = 8;  // the on level is computed every few hops and held between
-constexpr double OnPercentile = 0.85; // Morse keeps the key down a little under half of the time
+constexpr std::size_t LevelStep = 8; // the on level is computed every few hops and held between
+// Morse keeps the key down a little under half of the time; high, as the
+// coherent envelope's ramps put most of a mark's hops below its peak.
+constexpr double OnPercentile = 0.9;
 
 // Centred moving average of the power (not of its logarithm: averaging the
 // power is what integrates the tone's energy over an element).
@@ -67,6 +69,7 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
         static_cast<std::size_t>(std::lround(0.5 * settings.levelWindowSeconds / hopSeconds));
     const std::vector<float> onLevels = OnLevels(smooth, halfWindow);
     const auto minOn = static_cast<float>(settings.minOnDb * std::log(10.0) / 10.0);
+    const auto maxBelowOn = static_cast<float>(settings.maxBelowOnDb * std::log(10.0) / 10.0);
 
     // The off level is the noise, 1 (ln 0) by the envelope's normalisation.
     bool mark = false;
@@ -77,8 +80,10 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
         bool next = false;
         if (on >= minOn) {
             const float value = std::log(std::max(smooth[i], 1e-6F));
-            const float middle = static_cast<float>(settings.decisionFraction) * on;
-            const auto margin = static_cast<float>(settings.hysteresis) * on;
+            const float middle =
+                std::max(static_cast<float>(settings.decisionFraction) * on, on - maxBelowOn);
+            const auto margin = static_cast<float>(settings.hysteresis) * (on - middle) /
+                                static_cast<float>(1.0 - settings.decisionFraction);
             next = mark ? value > middle - margin : value > middle + margin;
         }
         if (next != mark) {

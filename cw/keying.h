@@ -4,7 +4,8 @@
 // spaces. The envelope is tone over noise power, so the off level is known
 // (1, the noise); the on level is found around each moment (a high
 // percentile over 0.6 s), so a fade of several decibels moves the decision
-// level, 40 % of the way from off to on in decibels, with it. Where the on
+// level, 40 % of the way from off to on in decibels but no more than a few
+// decibels under the on level, with it. Where the on
 // level does not stand clearly above the noise nothing is keyed.
 
 #include <span>
@@ -22,11 +23,14 @@ struct KeyingSettings
 {
     double levelWindowSeconds = 0.6; // levels from this much envelope around each moment:
                                      // short, as spin fading changes the level within seconds
-    double minOnDb = 5.5;            // on level over the noise at least this, else no keying;
-                                     // noise alone reaches 3 dB (85th percentile)
+    double minOnDb = 8.0;            // on level over the noise at least this, else no keying;
+                                     // noise alone reaches some 5 dB (90th percentile)
     double hysteresis = 0.1;         // of the on-off distance, around the decision level
     double decisionFraction = 0.4;   // of the way from off to on, in decibels: below halfway,
                                      // as a fade may take the tone under the window's on level
+    double maxBelowOnDb = 7.0;       // but no further below the on level than this: the
+                                     // envelope's edges are ramps as long as its window, and
+                                     // half their amplitude marks the element's true edge
 };
 
 // Envelope values (tone over noise power, one per hop) to runs, alternating,

@@ -1,11 +1,14 @@
 #include "cw/morse_decoder.h"
 
+#include "cw/coherent_envelope.h"
 #include "cw/line_decoder.h"
 #include "cw/spectrum.h"
 #include "cw/tone_envelope.h"
+#include "cw/tone_mixer.h"
 #include "cw/tone_search.h"
 #include "cw/tone_tracker.h"
 
+#include <complex>
 #include <deque>
 #include <utility>
 
@@ -19,9 +22,10 @@ constexpr double MaxTransmissionSeconds = 600.0;
 
 } // namespace
 
-// The chain: spectrum -> tone search -> tracker -> envelope along the track
-// -> transmissions -> lines. Spectra wait in a queue until the tracker has
-// settled the frequency of their moment.
+// The chain: spectrum -> tone search -> tracker -> mixer and noise level
+// along the track -> coherent envelope of each transmission -> lines. Spectra
+// and the audio wait in queues until the tracker has settled the frequency of
+// their moment.
 struct MorseDecoder::State
 {
     State(double rate, DecoderOptions decoderOptions)
@@ -29,7 +33,7 @@ struct MorseDecoder::State
           search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds()),
           tracker(spectrum.firstBinHz(), spectrum.binHz(),
                   static_cast<double>(search.blockFrames()) * spectrum.hopSeconds()),
-          envelope(spectrum.firstBinHz(), spectrum.binHz())
+          envelope(spectrum.firstBinHz(), spectrum.binHz()), mixer(rate)
     {
         if (options.toneHz > 0.0) {
             tracker.pin(options.toneHz);
@@ -49,12 +53,19 @@ struct MorseDecoder::State
     ToneSearch search;
     ToneTracker tracker;
     ToneEnvelope envelope;
+    ToneMixer mixer;
+    std::deque<float> audio;               // samples from the hop of frames.front() on
+    std::size_t audioStart = 0;            // index of audio.front() in the stream
+    std::vector<float> hopSamples;         // scratch
     std::deque<std::vector<float>> frames; // spectra waiting for their track point
     std::vector<std::vector<float>> spare; // spent spectra, reused
     std::size_t firstFrame = 0;            // index of frames.front()
     std::size_t pointsOut = 0;             // track points taken from the tracker
     TrackPoint lastPoint;
-    std::vector<float> transmission; // envelope of the transmission in progress
+    // The transmission in progress: its mixed hops and the power noise gives them.
+    std::vector<std::complex<float>> mixed;
+    std::vector<float> noise;
+    std::vector<float> trackHz; // [Hz] the frequency each hop was mixed down by
     std::size_t maxTransmissionFrames = 0;
     std::vector<std::string> lines;
 };
@@ -90,9 +101,26 @@ void MorseDecoder::State::drainTracker()
 void MorseDecoder::State::releaseFrames(const TrackPoint &point, std::size_t untilFrame)
 {
     while (!frames.empty() && firstFrame < untilFrame) {
+        // The hop of samples in the middle of the frame's window (the first
+        // frames' windows reach back before the stream: their first hop).
+        const std::size_t hop = spectrum.hopSamples();
+        const std::size_t frameEnd = (firstFrame + 1) * hop;
+        const std::size_t reach = spectrum.windowSamples() / 2 + hop / 2;
+        const std::size_t begin = frameEnd - std::min(frameEnd, reach);
+        while (audioStart < begin && !audio.empty()) {
+            audio.pop_front();
+            ++audioStart;
+        }
+        const auto length = static_cast<std::ptrdiff_t>(std::min(hop, audio.size()));
+        hopSamples.assign(audio.begin(), audio.begin() + length);
         if (point.active) {
-            transmission.push_back(envelope.value(frames.front(), point.frequencyHz));
-            if (transmission.size() >= maxTransmissionFrames) {
+            mixed.push_back(mixer.mix(hopSamples, point.frequencyHz));
+            trackHz.push_back(static_cast<float>(point.frequencyHz));
+            // A bin's noise over the window's gain is the variance of one sample.
+            noise.push_back(static_cast<float>(envelope.noise(frames.front(), point.frequencyHz) /
+                                               spectrum.noiseGain() *
+                                               static_cast<double>(hopSamples.size())));
+            if (mixed.size() >= maxTransmissionFrames) {
                 endTransmission();
             }
         } else {
@@ -106,15 +134,19 @@ void MorseDecoder::State::releaseFrames(const TrackPoint &point, std::size_t unt
 
 void MorseDecoder::State::endTransmission()
 {
-    if (transmission.empty()) {
+    if (mixed.empty()) {
         return;
     }
+    const std::vector<float> transmission =
+        CoherentEnvelope(mixed, noise, trackHz, spectrum.hopSeconds());
     LineDecoderSettings settings;
     settings.wordsPerMinute = options.wordsPerMinute;
     for (std::string &line : DecodeTransmission(transmission, spectrum.hopSeconds(), settings)) {
         lines.push_back(std::move(line));
     }
-    transmission.clear();
+    mixed.clear();
+    noise.clear();
+    trackHz.clear();
 }
 
 MorseDecoder::MorseDecoder(double sampleRateHz, DecoderOptions options)
@@ -128,6 +160,7 @@ MorseDecoder &MorseDecoder::operator=(MorseDecoder &&) noexcept = default;
 void MorseDecoder::push(std::span<const float> samples)
 {
     State &state = *m_state;
+    state.audio.insert(state.audio.end(), samples.begin(), samples.end());
     state.spectrum.push(samples, [&state](std::span<const float> power) { state.onFrame(power); });
 }
 

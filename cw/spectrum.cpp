@@ -46,6 +46,7 @@ ShortTimeSpectrum::ShortTimeSpectrum(double sampleRateHz, SpectrumSettings setti
     const auto scale = static_cast<float>(1.0 / sum);
     for (float &w : m_window) {
         w *= scale;
+        m_noiseGain += static_cast<double>(w) * static_cast<double>(w);
     }
     m_history.assign(m_windowLength, 0.0F);
     m_input.assign(m_fftLength, 0.0F);

@@ -43,6 +43,12 @@ class ShortTimeSpectrum
     [[nodiscard]] double binHz() const { return m_binHz; }
     [[nodiscard]] double firstBinHz() const { return m_binHz * static_cast<double>(m_firstBin); }
     [[nodiscard]] double hopSeconds() const { return m_hopSeconds; }
+    // Frame n (from 0) covers the samples [(n + 1) * hopSamples() - windowSamples(), (n + 1) *
+    // hopSamples()).
+    [[nodiscard]] std::size_t hopSamples() const { return m_hop; }
+    [[nodiscard]] std::size_t windowSamples() const { return m_windowLength; }
+    // The power white noise of variance v per sample gives a bin: v * noiseGain().
+    [[nodiscard]] double noiseGain() const { return m_noiseGain; }
 
   private:
     bool append(float sample); // true when a frame is ready in m_power
@@ -55,6 +61,7 @@ class ShortTimeSpectrum
     std::size_t m_firstBin = 0;
     double m_binHz = 0.0;      // [Hz]
     double m_hopSeconds = 0.0; // [s]
+    double m_noiseGain = 0.0;  // sum of the squared window weights
     std::vector<float> m_window;
     std::vector<float> m_history; // the last m_windowLength samples, circular
     std::size_t m_written = 0;    // [samples] seen in total

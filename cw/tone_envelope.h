@@ -24,6 +24,8 @@ class ToneEnvelope
 
     // Tone over noise for one power spectrum at frequencyHz.
     [[nodiscard]] float value(std::span<const float> power, double frequencyHz);
+    // The mean power of a noise bin near frequencyHz, from the bins beside it.
+    [[nodiscard]] float noise(std::span<const float> power, double frequencyHz);
 
   private:
     double m_firstBinHz = 0.0; // [Hz]

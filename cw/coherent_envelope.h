@@ -1,0 +1,26 @@
+#pragma once
+
+// Envelope of a transmission from its mixed-down hops (ToneMixer): the power
+// of their coherent sum over a window of about a dot, over the power that
+// noise alone gives the same sum. Noise alone gives about 1 on average, as
+// the bin envelope did, but the noise bandwidth is that of the window (some
+// 20-30 Hz for a dot) rather than that of a spectrum bin.
+
+#include <complex>
+#include <span>
+#include <vector>
+
+namespace orvanta::cw {
+
+// mixedHops: one sum per hop (ToneMixer); hopNoise: the mean power noise
+// alone gives that sum (per hop, so a click or a change of level is
+// followed); trackHz: the frequency the hop was mixed down by. The tone's
+// frequency left after the tracker is measured and taken out before the sum,
+// over a window tapered at its ends so a strong carrier a hundred hertz or
+// more away stays below the noise.
+[[nodiscard]] std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHops,
+                                                  std::span<const float> hopNoise,
+                                                  std::span<const float> trackHz,
+                                                  double hopSeconds);
+
+} // namespace orvanta::cw
