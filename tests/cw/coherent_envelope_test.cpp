@@ -1,0 +1,116 @@
+#include "cw/coherent_envelope.h"
+#include "cw/tone_mixer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+using orvanta::cw::CoherentEnvelope;
+using orvanta::cw::ToneMixer;
+
+constexpr double RateHz = 8000.0;
+constexpr std::size_t HopSamples = 40; // 5 ms
+constexpr double HopSeconds = static_cast<double>(HopSamples) / RateHz;
+constexpr double ToneHz = 700.0;
+constexpr double NoiseSigma = 0.1;
+constexpr double DotSeconds = 0.06; // 20 WPM
+
+// Dots and equal gaps in white noise, mixed down along a track that is
+// trackErrorHz(t) off the tone; the envelope in dB at each hop.
+template <typename TrackError>
+std::vector<double> EnvelopeDb(TrackError trackErrorHz, double amplitude)
+{
+    std::mt19937 random(5);
+    std::normal_distribution<float> noise(0.0F, static_cast<float>(NoiseSigma));
+    constexpr std::size_t Hops = 800; // 4 s
+    ToneMixer mixer(RateHz);
+    std::vector<std::complex<float>> mixed;
+    std::vector<float> hopNoise;
+    std::vector<float> trackHz;
+    std::vector<float> hop(HopSamples);
+    for (std::size_t h = 0; h < Hops; ++h) {
+        for (std::size_t k = 0; k < HopSamples; ++k) {
+            const double t = static_cast<double>(h * HopSamples + k) / RateHz;
+            const bool key = std::fmod(t, 2.0 * DotSeconds) < DotSeconds;
+            hop[k] = static_cast<float>((key ? amplitude : 0.0) *
+                                        std::sin(2.0 * std::numbers::pi * ToneHz * t)) +
+                     noise(random);
+        }
+        const double track = ToneHz + trackErrorHz(static_cast<double>(h) * HopSeconds);
+        mixed.push_back(mixer.mix(hop, track));
+        hopNoise.push_back(static_cast<float>(NoiseSigma * NoiseSigma * HopSamples));
+        trackHz.push_back(static_cast<float>(track));
+    }
+    std::vector<double> db;
+    for (const float value : CoherentEnvelope(mixed, hopNoise, trackHz, HopSeconds)) {
+        db.push_back(10.0 * std::log10(std::max(value, 1e-9F)));
+    }
+    return db;
+}
+
+// The median of the envelope at the middle of the marks, or of the gaps.
+double MedianDb(const std::vector<double> &db, bool marks)
+{
+    std::vector<double> values;
+    const auto period = static_cast<std::size_t>(std::lround(2.0 * DotSeconds / HopSeconds));
+    const std::size_t middle = period / 4 + (marks ? 0 : period / 2);
+    for (std::size_t at = middle + period; at + period < db.size(); at += period) {
+        values.push_back(db[at]);
+    }
+    std::nth_element(values.begin(),
+                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+TEST(CoherentEnvelope, TheTracksErrorIsTakenOutEvenWhenItJumps)
+{
+    constexpr double Amplitude = 0.05; // some 10 dB over the noise of a dot-long sum
+    const std::vector<double> exact = EnvelopeDb([](double) { return 0.0; }, Amplitude);
+    struct Case
+    {
+        const char *name;
+        double (*errorHz)(double);
+    };
+    const Case cases[] = {
+        {"a steady 12 Hz",
+         [](double) {
+             return 12.0;
+         }},
+        {"steps of up to 40 Hz every 0.1 s, as the tracker moves",
+         [](double t) {
+             constexpr std::array<double, 5> Steps = {25.0, -10.0, 5.0, -15.0, 20.0};
+             return Steps.at(static_cast<std::size_t>(t / 0.1) % Steps.size());
+         }},
+    };
+    const double exactMarks = MedianDb(exact, true);
+    EXPECT_GT(exactMarks - MedianDb(exact, false), 12.0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> db = EnvelopeDb(c.errorHz, Amplitude);
+        // Left in, a mean offset over steps costs 1.5 dB and more.
+        EXPECT_NEAR(MedianDb(db, true), exactMarks, 0.5);
+        EXPECT_LT(MedianDb(db, false), exactMarks - 12.0);
+    }
+}
+
+TEST(CoherentEnvelope, NoiseAloneStaysNearOne)
+{
+    const std::vector<double> db = EnvelopeDb([](double) { return 0.0; }, 0.0);
+    double mean = 0.0;
+    for (const double value : db) {
+        mean += std::pow(10.0, value / 10.0);
+    }
+    mean /= static_cast<double>(db.size());
+    // The noise level is read low on purpose (a quartile), a little under its mean.
+    EXPECT_GT(mean, 0.6);
+    EXPECT_LT(mean, 1.2);
+}
+
+} // namespace
