@@ -2,7 +2,7 @@
 
 #include "cw/coherent_envelope.h"
 #include "cw/line_decoder.h"
-#include "cw/spectrum.h"
+#include "cw/short_time_fourier.h"
 #include "cw/tone_envelope.h"
 #include "cw/tone_mixer.h"
 #include "cw/tone_search.h"

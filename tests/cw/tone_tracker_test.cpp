@@ -1,4 +1,4 @@
-#include "cw/spectrum.h"
+#include "cw/short_time_fourier.h"
 #include "cw/tone_search.h"
 #include "cw/tone_tracker.h"
 
