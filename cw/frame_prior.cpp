@@ -1,16 +1,14 @@
 #include "cw/frame_prior.h"
 
 #include <array>
-#include <cstddef>
-#include <string>
 
 namespace orvanta::cw {
 
 namespace {
 
-constexpr std::size_t FrameCharacters = 122;
 constexpr std::string_view Digits =
     "0123456789ABCDEFTRUVIKMN"; // hexadecimal and cut-number letters
+constexpr std::string_view Closing = "AR";
 
 constexpr std::array<std::string_view, 14> Head{
     "B", "J", "1", "S", "BCDEFG", "X", "W", "2", "ABCDEF", "T", "L", "M", "D", "E",
@@ -18,49 +16,62 @@ constexpr std::array<std::string_view, 14> Head{
 
 constexpr std::size_t HeadMustMatch = 8; // of 14: several misread characters still count
 constexpr std::size_t MaxLeadingCharacters = 2;
+constexpr std::size_t MaxLostHeadCharacters = 2; // before the tone was found
 
-constexpr std::array<std::string_view, FrameCharacters> MakeAlphabets()
+constexpr std::array<CharacterSlot, Head.size() + 1> MakeGrammar()
 {
-    std::array<std::string_view, FrameCharacters> alphabets{};
-    for (std::size_t i = 0; i < FrameCharacters; ++i) {
-        alphabets[i] = i < Head.size() ? Head[i] : Digits;
+    std::array<CharacterSlot, Head.size() + 1> slots{};
+    for (std::size_t i = 0; i < Head.size(); ++i) {
+        slots[i] = {Head[i], i + 1};
     }
-    alphabets[FrameCharacters - 2] = "A";
-    alphabets[FrameCharacters - 1] = "R";
-    return alphabets;
+    // The closing "AR" is made of body characters.
+    slots[Head.size()] = {Digits, Head.size()};
+    return slots;
 }
 
-constexpr std::array<std::string_view, FrameCharacters> Alphabets = MakeAlphabets();
+constexpr std::array<CharacterSlot, Head.size() + 1> Grammar = MakeGrammar();
+
+// How many head characters, from head position skipHead on, text matches
+// from position skipText on.
+std::size_t HeadMatches(std::string_view text, std::size_t skipText, std::size_t skipHead)
+{
+    std::size_t count = 0;
+    for (std::size_t i = skipHead; i < Head.size(); ++i) {
+        const std::size_t at = skipText + i - skipHead;
+        count += at < text.size() && Head[i].find(text[at]) != std::string_view::npos ? 1 : 0;
+    }
+    return count;
+}
 
 } // namespace
 
-bool BeginsLikeFrame(std::string_view text)
+std::optional<std::size_t> FrameHeadAt(std::string_view text)
 {
-    std::string compact;
-    for (const char c : text) {
-        if (c != ' ') {
-            compact.push_back(c);
-        }
-    }
-    // A noise mark or two before the head may have been read as characters.
     for (std::size_t offset = 0; offset <= MaxLeadingCharacters; ++offset) {
-        if (compact.size() < offset + Head.size()) {
-            break;
-        }
-        std::size_t matches = 0;
-        for (std::size_t i = 0; i < Head.size(); ++i) {
-            matches += Head[i].find(compact[offset + i]) != std::string_view::npos ? 1 : 0;
-        }
-        if (matches >= HeadMustMatch) {
-            return true;
+        if (HeadMatches(text, offset, 0) >= HeadMustMatch) {
+            return offset;
         }
     }
-    return false;
+    for (std::size_t lost = 1; lost <= MaxLostHeadCharacters; ++lost) {
+        if (HeadMatches(text, 0, lost) >= HeadMustMatch) {
+            return 0;
+        }
+    }
+    return std::nullopt;
 }
 
-std::span<const std::string_view> FramePositionAlphabets()
+TextGrammar FrameGrammar()
 {
-    return Alphabets;
+    return {Grammar, MaxLostHeadCharacters + 1, false};
+}
+
+std::size_t FrameEnd(std::string_view text)
+{
+    if (text.size() > FrameLength &&
+        text.substr(FrameLength - Closing.size(), Closing.size()) == Closing) {
+        return FrameLength;
+    }
+    return text.size();
 }
 
 } // namespace orvanta::cw

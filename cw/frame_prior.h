@@ -1,23 +1,36 @@
 #pragma once
 
 // The beacon frame as a prior for decoding: a line that begins like a frame
-// ("BJ1S", the satellite letter, "XW2", the model letter, "TLMDE") is decoded
-// again with the characters a frame allows at each position: the fixed head,
-// then hexadecimal digits and the cut-number letters, and "AR" at the end.
-// Only a line whose free decoding already reads as a frame head gets the
-// prior, so noise never becomes a frame.
+// ("BJ1S", the satellite letter, "XW2", the model letter, "TLMDE") is read
+// again with the characters a frame allows: the fixed head, then hexadecimal
+// digits and the cut-number letters, the last two being the closing "AR".
+// Only a line whose free reading already shows a frame head gets the prior,
+// so noise never becomes a frame.
 
-#include <span>
+#include "cw/soft_sequence.h"
+
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace orvanta::cw {
 
-// True when the first characters of text (blanks ignored), or those after
-// one or two stray characters, match the frame head closely: at most a few
-// head characters misread.
-[[nodiscard]] bool BeginsLikeFrame(std::string_view text);
+// Characters in a frame, blanks not counted.
+inline constexpr std::size_t FrameLength = 122;
 
-// The characters allowed at each of the frame's 122 positions.
-[[nodiscard]] std::span<const std::string_view> FramePositionAlphabets();
+// Where the frame head starts in text (blanks removed) when its first
+// characters, or those after one or two stray characters, match the head
+// closely (a few head characters misread, or the first one or two lost);
+// nothing when text does not begin like a frame.
+[[nodiscard]] std::optional<std::size_t> FrameHeadAt(std::string_view text);
+
+// The frame as a grammar for soft decoding: a slot for each character of
+// the head, then one slot for every character of the body. No blanks; the
+// reading may open a character or two into the head.
+[[nodiscard]] TextGrammar FrameGrammar();
+
+// The length of the frame in a frame reading (blanks removed): a reading
+// that runs on past a closing "AR" at the frame's length ends there.
+[[nodiscard]] std::size_t FrameEnd(std::string_view text);
 
 } // namespace orvanta::cw

@@ -2,10 +2,13 @@
 
 #include "cw/frame_prior.h"
 #include "cw/keying.h"
-#include "cw/morse_sequence.h"
+#include "cw/mark_evidence.h"
 #include "cw/morse_timing.h"
+#include "cw/soft_sequence.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace orvanta::cw {
 
@@ -14,6 +17,7 @@ namespace {
 constexpr double FirstSmoothSeconds = 0.010; // before the speed is known: shorter than any dot
 constexpr double SmoothDots = 0.2;           // then: a fraction of a dot, no gap is smoothed away
 constexpr std::size_t MinMarksForTiming = 20;
+constexpr double LineMarginSeconds = 0.5; // of silence kept around a line when it is read again
 
 std::string Trimmed(const std::string &text)
 {
@@ -32,17 +36,76 @@ MorseTiming Timing(std::span<const KeyingRun> runs, const LineDecoderSettings &s
     return EstimateTiming(runs);
 }
 
-std::string DecodeLine(std::span<const KeyingRun> runs, const MorseTiming &overall,
-                       const LineDecoderSettings &settings)
+// A first timing from hard decisions on the envelope: enough for the first
+// soft reading, which then gives each line its own.
+MorseTiming RoughTiming(std::span<const float> envelope, double hopSeconds,
+                        const LineDecoderSettings &settings)
 {
+    const std::vector<KeyingRun> first = DecideKeying(envelope, hopSeconds, FirstSmoothSeconds);
+    const MorseTiming rough = Timing(first, settings);
+    const std::vector<KeyingRun> runs =
+        MergeShortRuns(DecideKeying(envelope, hopSeconds, SmoothDots * rough.dotSeconds), rough);
+    return Timing(runs, settings);
+}
+
+std::size_t BeginHop(const SoftReading &reading, std::size_t character)
+{
+    return reading.marks[reading.characters[character].firstMark].beginHop;
+}
+
+std::size_t EndHop(const SoftReading &reading, std::size_t character)
+{
+    const SoftReading::Character &c = reading.characters[character];
+    return reading.marks[c.firstMark + c.markCount - 1].endHop;
+}
+
+// Characters [from, to) of the first reading as lines: read again as a frame,
+// with the timing of its own elements, when they begin like one. Stray
+// characters before the frame's head are dropped; what follows the frame's
+// closing "AR" is a line of its own.
+void AddLines(std::span<const float> evidence, double hopSeconds, const SoftReading &first,
+              std::size_t from, std::size_t to, const MorseTiming &overall,
+              const LineDecoderSettings &settings, std::vector<std::string> &lines)
+{
+    const auto add = [&lines](const std::string &text) {
+        std::string trimmed = Trimmed(text);
+        if (!trimmed.empty()) {
+            lines.push_back(std::move(trimmed));
+        }
+    };
+    std::string compact;
+    for (std::size_t c = from; c < to; ++c) {
+        compact.push_back(first.characters[c].character);
+    }
+    const std::optional<std::size_t> head = FrameHeadAt(compact);
+    if (!head) {
+        add(ReadingText(first, from, to));
+        return;
+    }
+    const std::size_t headFrom = from + *head;
+    const std::vector<KeyingRun> runs = ReadingRuns(first, headFrom, to, hopSeconds);
     const auto marks = static_cast<std::size_t>(
         std::count_if(runs.begin(), runs.end(), [](const KeyingRun &run) { return run.mark; }));
     const MorseTiming timing = marks >= MinMarksForTiming ? Timing(runs, settings) : overall;
-    std::string text = Trimmed(DecodeSequence(runs, timing));
-    if (BeginsLikeFrame(text)) {
-        text = Trimmed(DecodeSequence(runs, timing, FramePositionAlphabets()));
+    const auto margin = static_cast<std::size_t>(std::lround(LineMarginSeconds / hopSeconds));
+    std::size_t begin = BeginHop(first, headFrom) - std::min(BeginHop(first, headFrom), margin);
+    if (headFrom > from) {
+        begin = std::max(begin, (EndHop(first, headFrom - 1) + BeginHop(first, headFrom)) / 2);
     }
-    return text;
+    const std::size_t end = std::min(evidence.size(), EndHop(first, to - 1) + margin);
+    const SoftReading frame =
+        DecodeSoft(evidence.subspan(begin, end - begin), hopSeconds, timing, FrameGrammar());
+    const std::string text = ReadingText(frame, 0, frame.characters.size());
+    const std::size_t length = FrameEnd(text);
+    add(text.substr(0, length));
+    if (length < frame.characters.size()) {
+        const std::size_t frameEnd = begin + EndHop(frame, length - 1);
+        std::size_t rest = headFrom;
+        while (rest < to && BeginHop(first, rest) < frameEnd) {
+            ++rest;
+        }
+        add(ReadingText(first, rest, to));
+    }
 }
 
 } // namespace
@@ -50,28 +113,23 @@ std::string DecodeLine(std::span<const KeyingRun> runs, const MorseTiming &overa
 std::vector<std::string> DecodeTransmission(std::span<const float> envelope, double hopSeconds,
                                             LineDecoderSettings settings)
 {
-    const std::vector<KeyingRun> first = DecideKeying(envelope, hopSeconds, FirstSmoothSeconds);
-    const MorseTiming rough = Timing(first, settings);
-    const std::vector<KeyingRun> runs =
-        MergeShortRuns(DecideKeying(envelope, hopSeconds, SmoothDots * rough.dotSeconds), rough);
-    const MorseTiming timing = Timing(runs, settings);
-
     std::vector<std::string> lines;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i <= runs.size(); ++i) {
-        const bool lineEnd =
-            i == runs.size() || (!runs[i].mark && runs[i].seconds >= settings.lineBreakSeconds);
-        if (!lineEnd) {
+    if (envelope.empty()) {
+        return lines;
+    }
+    const MorseTiming timing = RoughTiming(envelope, hopSeconds, settings);
+    const std::vector<float> evidence = MarkEvidence(envelope, hopSeconds);
+    const SoftReading reading = DecodeSoft(evidence, hopSeconds, timing, FreeText());
+    const auto breakHops =
+        static_cast<std::size_t>(std::lround(settings.lineBreakSeconds / hopSeconds));
+    std::size_t from = 0;
+    const std::size_t count = reading.characters.size();
+    for (std::size_t c = 1; c <= count; ++c) {
+        if (c < count && BeginHop(reading, c) - EndHop(reading, c - 1) < breakHops) {
             continue;
         }
-        if (i > begin) {
-            std::string text =
-                DecodeLine(std::span(runs).subspan(begin, i - begin), timing, settings);
-            if (!text.empty()) {
-                lines.push_back(std::move(text));
-            }
-        }
-        begin = i + 1;
+        AddLines(evidence, hopSeconds, reading, from, c, timing, settings, lines);
+        from = c;
     }
     return lines;
 }

@@ -37,6 +37,8 @@ TEST(MorseDecoder, PassAtAComfortableSnrDecodesExactly)
     channel.seed = 11;
     const std::vector<float> pass = sim::MakePass(frames, channel);
     const std::vector<std::string> lines = DecodeInChunks(pass, channel.sampleRateHz, 4096);
+    for (const auto &l : lines)
+        std::printf("LINE %s\n", l.c_str());
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(WithoutBlanks(lines[0]), frames[0]);
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+// Soft evidence of keying: for every hop of a transmission's envelope, how
+// much likelier its value is with the key down than up, as a log-likelihood
+// ratio. Sequence decoding sums these over the elements it proposes, so no
+// hop is ever decided on its own and a faded element still counts for what
+// it shows.
+
+#include <span>
+#include <vector>
+
+namespace orvanta::cw {
+
+struct MarkEvidenceSettings
+{
+    double levelWindowSeconds = 1.0; // the key-down level from this much around each hop:
+                                     // holds several marks, short against spin fading
+    // The envelope's hops overlap (its window is several hops long), so
+    // their evidence is not independent: each counts for this share.
+    double hopWeight = 0.5;
+};
+
+// envelope: tone over noise power per hop, noise alone averaging 1.
+// Returns one log-likelihood ratio (key down over key up) per hop. The
+// key-down level is taken from a high percentile of the envelope around
+// each hop.
+[[nodiscard]] std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSeconds,
+                                              MarkEvidenceSettings settings = {});
+
+// ln I0(x), the modified Bessel function of the first kind and order zero,
+// for x >= 0: the Rice distribution's likelihood of a tone in noise.
+[[nodiscard]] double LogBesselI0(double x);
+
+} // namespace orvanta::cw

@@ -1,0 +1,112 @@
+#include "cw/frame_prior.h"
+#include "cw/morse_table.h"
+#include "cw/soft_sequence.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvanta::cw;
+
+constexpr double Hop = 0.005;
+constexpr std::size_t DotHops = 10; // 50 ms: 24 WPM
+
+// Evidence of the text keyed exactly: `on` per hop during marks, `off` in
+// gaps, with a second of silence before and after.
+std::vector<float> Keyed(std::string_view text, float on = 1.0F, float off = -1.0F)
+{
+    std::vector<float> evidence(200, off);
+    const auto key = [&](std::size_t dots, float value) {
+        evidence.insert(evidence.end(), dots * DotHops, value);
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') {
+            key(4, off);
+            continue;
+        }
+        if (i > 0) {
+            key(3, off); // after a blank's 4: a word gap of 7
+        }
+        const std::string_view pattern = MorsePattern(text[i]);
+        for (std::size_t e = 0; e < pattern.size(); ++e) {
+            if (e > 0) {
+                key(1, off);
+            }
+            key(pattern[e] == '.' ? 1 : 3, on);
+        }
+    }
+    evidence.insert(evidence.end(), 200, off);
+    return evidence;
+}
+
+std::string Read(const std::vector<float> &evidence, const TextGrammar &grammar)
+{
+    const SoftReading reading =
+        DecodeSoft(evidence, Hop, MorseTiming{static_cast<double>(DotHops) * Hop, 0.0}, grammar);
+    return ReadingText(reading, 0, reading.characters.size());
+}
+
+TEST(SoftSequence, CleanKeyingOfTheWholeAlphabetReadsBackWithItsWordGaps)
+{
+    std::string text;
+    for (const MorseSymbol &symbol : MorseAlphabet()) {
+        text.push_back(symbol.character);
+        if (text.size() % 6 == 5) {
+            text.push_back(' ');
+        }
+    }
+    EXPECT_EQ(Read(Keyed(text), FreeText()), text);
+}
+
+TEST(SoftSequence, TheFrameGrammarReadsWhatFreeTextCannotTellApart)
+{
+    // The dot of the "J" (.---) is lost in the noise: free text reads an "O"
+    // there; the frame's head allows only a "J".
+    const std::string sent = "BJ1SBXW2ATLMDEAAAA6";
+    std::vector<float> evidence = Keyed(sent);
+    const std::size_t dot = 200 + (9 + 3) * DotHops; // after "B" (-...) and a gap
+    std::fill_n(evidence.begin() + static_cast<std::ptrdiff_t>(dot), DotHops, -1.0F);
+    EXPECT_NE(Read(evidence, FreeText()), sent);
+    EXPECT_EQ(Read(evidence, FrameGrammar()), sent);
+    // Lost head characters: the reading opens at the third slot.
+    const std::vector<float> late = Keyed("1SBXW2ATLMDEAAAA5");
+    EXPECT_EQ(Read(late, FrameGrammar()), "1SBXW2ATLMDEAAAA5");
+    EXPECT_EQ(Read(late, FreeText()), "1SBXW2ATLMDEAAAA5");
+}
+
+TEST(FramePrior, TheHeadIsFoundDespiteStrayLostOrMisreadCharacters)
+{
+    const struct
+    {
+        std::string_view text;
+        std::optional<std::size_t> head;
+    } cases[] = {
+        {"BJ1SBXW2ATLMDEAAAA1234", 0},
+        {"EBJ1SBXW2ATLMDE", 1},  // a stray mark before it
+        {"TEBJ1SBXW2ATLMDE", 2}, // two
+        {"1SBXW2ATLMDEAAAA", 0}, // the first two lost
+        {"BJ1SBXW2ATLMDT", 0},   // one misread
+        {"BJ1SB", std::nullopt}, // too short to tell
+        {"CQ CQ DE BJ1SB", std::nullopt},
+        {"EEEEEEEEEEEEEEEEEEEEE", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FrameHeadAt(c.text), c.head);
+    }
+}
+
+TEST(FramePrior, AReadingEndsAtTheClosingArOfAWholeFrame)
+{
+    const std::string frame = "BJ1SBXW2ATLMDEAAAA" + std::string(102, '0') + "AR";
+    ASSERT_EQ(frame.size(), FrameLength);
+    EXPECT_EQ(FrameEnd(frame + "E5"), FrameLength);
+    EXPECT_EQ(FrameEnd(frame), FrameLength);
+    EXPECT_EQ(FrameEnd(frame.substr(0, 100)), 100U);
+    // A body that reads on without its closing "AR" where it belongs is kept.
+    EXPECT_EQ(FrameEnd(frame.substr(0, 120) + "000"), FrameLength + 1);
+}
+
+} // namespace
