@@ -76,7 +76,7 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
     copy.assign(power.begin(), power.end());
     frames.push_back(std::move(copy));
     if (search.push(power)) {
-        tracker.push(search.scores());
+        tracker.push(search.scores(), search.keyedPower());
         drainTracker();
     }
 }
