@@ -30,7 +30,7 @@ struct ToneFrontEnd::State
         : spectrum(rate), search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds()),
           tracker(spectrum.firstBinHz(), spectrum.binHz(),
                   static_cast<double>(search.blockFrames()) * spectrum.hopSeconds()),
-          envelope(spectrum.firstBinHz(), spectrum.binHz()), mixer(rate)
+          envelope(spectrum.firstBinHz(), spectrum.binHz()), mixer(rate, spectrum.hopSamples())
     {
         if (toneHz > 0.0) {
             tracker.pin(toneHz);
@@ -49,7 +49,7 @@ struct ToneFrontEnd::State
     ToneTracker tracker;
     ToneEnvelope envelope;
     ToneMixer mixer;
-    std::deque<float> audio;               // samples from the hop of frames.front() on
+    std::deque<float> audio;               // samples from the hop before frames.front()'s on
     std::size_t audioStart = 0;            // index of audio.front() in the stream
     std::vector<float> hopSamples;         // scratch
     std::deque<std::vector<float>> frames; // spectra waiting for their track point
@@ -98,17 +98,23 @@ void ToneFrontEnd::State::releaseFrames(const TrackPoint &point, std::size_t unt
 {
     while (!frames.empty() && firstFrame < untilFrame) {
         // The hop of samples in the middle of the frame's window (the first
-        // frames' windows reach back before the stream: their first hop).
+        // frames' windows reach back before the stream: their first hop),
+        // with one hop on either side for the mixer's taper.
         const std::size_t hop = spectrum.hopSamples();
         const std::size_t frameEnd = (firstFrame + 1) * hop;
         const std::size_t reach = spectrum.windowSamples() / 2 + hop / 2;
         const std::size_t begin = frameEnd - std::min(frameEnd, reach);
-        while (audioStart < begin && !audio.empty()) {
+        while (audioStart + hop < begin && !audio.empty()) {
             audio.pop_front();
             ++audioStart;
         }
-        const auto length = static_cast<std::ptrdiff_t>(std::min(hop, audio.size()));
-        hopSamples.assign(audio.begin(), audio.begin() + length);
+        // Zeros stand for the samples before the stream and after its end.
+        const std::size_t before = audioStart + hop - std::min(audioStart + hop, begin);
+        hopSamples.assign(before, 0.0F);
+        const std::size_t length = std::min(mixer.spanSamples() - before, audio.size());
+        hopSamples.insert(hopSamples.end(), audio.begin(),
+                          audio.begin() + static_cast<std::ptrdiff_t>(length));
+        hopSamples.resize(mixer.spanSamples(), 0.0F);
         if (point.active) {
             if (mixed.empty()) {
                 firstHop = firstFrame;
@@ -117,8 +123,7 @@ void ToneFrontEnd::State::releaseFrames(const TrackPoint &point, std::size_t unt
             trackHz.push_back(static_cast<float>(point.frequencyHz));
             // A bin's noise over the window's gain is the variance of one sample.
             noise.push_back(static_cast<float>(envelope.noise(frames.front(), point.frequencyHz) /
-                                               spectrum.noiseGain() *
-                                               static_cast<double>(hopSamples.size())));
+                                               spectrum.noiseGain() * static_cast<double>(hop)));
             if (mixed.size() >= maxTransmissionFrames) {
                 endTransmission();
             }
@@ -136,8 +141,10 @@ void ToneFrontEnd::State::endTransmission()
     if (mixed.empty()) {
         return;
     }
-    done.push_back({firstHop, CoherentEnvelope(mixed, noise, trackHz, spectrum.hopSeconds()),
-                    std::move(trackHz)});
+    done.push_back(
+        {firstHop,
+         CoherentEnvelope(mixed, noise, trackHz, mixer.noiseCorrelation(), spectrum.hopSeconds()),
+         std::move(trackHz)});
     mixed.clear();
     noise.clear();
     trackHz.clear();
