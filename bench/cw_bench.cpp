@@ -4,14 +4,17 @@
 // pass of pure noise.
 //
 //   cw_bench [--snr 6,3,0,-3,-6,-9] [--frames 20] [--work DIR] [--multimon PATH|none] [--show 1]
+//   cw_bench --front 1 [--snr ...] [--frames N]   the front end against the channel's truth
 //   cw_bench --write-pass SNR > pass.s16    one pass, 8 kHz signed 16-bit
 //   cw_bench --stream RATE < samples.s16   decode standard input (peak memory)
 #include "cw/morse_decoder.h"
 #include "cw/resampler.h"
 #include "cw/sim/beacon_text.h"
 #include "cw/sim/channel.h"
+#include "cw/tone_front_end.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +42,8 @@ struct Options
     std::string work = "/tmp";
     std::string multimon = "multimon-ng";
     double noiseSeconds = 300.0;
-    bool show = false; // print the frames sent and the lines decoded
+    bool show = false;  // print the frames sent and the lines decoded
+    bool front = false; // measure the front end instead
 };
 
 // The channel of pass number `pass`: tone, drift, carrier and fading drawn
@@ -291,6 +295,140 @@ void Noise(const Options &options)
                 lines.size(), frames);
 }
 
+// The front end's envelope and track per hop of a whole pass; NaN where the
+// tracker held no tone.
+struct FrontEndHops
+{
+    std::vector<double> centreSeconds;
+    std::vector<double> envelope;
+    std::vector<double> trackHz;
+};
+
+FrontEndHops RunFrontEnd(const std::vector<float> &samples)
+{
+    cw::ToneFrontEnd frontEnd(Rate);
+    std::vector<cw::TrackedTransmission> transmissions;
+    const auto take = [&] {
+        for (cw::TrackedTransmission &t : frontEnd.takeTransmissions()) {
+            transmissions.push_back(std::move(t));
+        }
+    };
+    for (std::size_t at = 0; at < samples.size(); at += Chunk) {
+        frontEnd.push(std::span(samples).subspan(at, std::min(Chunk, samples.size() - at)));
+        take();
+    }
+    frontEnd.finish();
+    take();
+    FrontEndHops hops;
+    const double seconds = static_cast<double>(samples.size()) / Rate;
+    for (std::size_t hop = 0; frontEnd.hopCentreSeconds(hop) < seconds; ++hop) {
+        hops.centreSeconds.push_back(frontEnd.hopCentreSeconds(hop));
+    }
+    hops.envelope.assign(hops.centreSeconds.size(), std::nan(""));
+    hops.trackHz.assign(hops.centreSeconds.size(), std::nan(""));
+    for (const cw::TrackedTransmission &t : transmissions) {
+        for (std::size_t i = 0; i < t.envelope.size() && t.firstHop + i < hops.envelope.size();
+             ++i) {
+            hops.envelope[t.firstHop + i] = t.envelope[i];
+            hops.trackHz[t.firstHop + i] = t.trackHz[i];
+        }
+    }
+    return hops;
+}
+
+struct FrontEndScore
+{
+    double keyDown = 0.0;  // [hops] in true marks
+    double lost = 0.0;     // of those, with no track
+    double offTrack = 0.0; // of those, tracked more than OffTrackHz away
+    double markSum = 0.0;  // envelope summed over mark middles
+    double markCount = 0.0;
+    double spaceSum = 0.0; // over space middles inside frames
+    double spaceCount = 0.0;
+    double gapHops = 0.0; // after each frame's end
+    double gapHigh = 0.0; // of those, above GapHighDb
+
+    static constexpr double OffTrackHz = 15.0;
+    static constexpr double GapHighDb = 6.0;
+    // Half the coherent window: an envelope value this near an edge mixes both sides.
+    static constexpr double EdgeSeconds = 0.015;
+    // The gap is measured from this long after a frame's end to as long before the next.
+    static constexpr double GapMarginSeconds = 0.1;
+
+    void add(const sim::PassTruth &truth, const FrontEndHops &hops)
+    {
+        std::size_t mark = 0;
+        std::size_t text = 0;
+        for (std::size_t h = 0; h < hops.centreSeconds.size(); ++h) {
+            const double t = hops.centreSeconds[h];
+            while (mark < truth.marks.size() && truth.marks[mark].end <= t) {
+                ++mark;
+            }
+            while (text < truth.texts.size() && truth.texts[text].end <= t) {
+                ++text;
+            }
+            const double envelope = hops.envelope[h];
+            const bool tracked = !std::isnan(envelope);
+            const bool inMark = mark < truth.marks.size() && t >= truth.marks[mark].start;
+            const bool inText = text < truth.texts.size() && t >= truth.texts[text].start;
+            if (inMark) {
+                keyDown += 1.0;
+                lost += tracked ? 0.0 : 1.0;
+                offTrack += tracked && std::abs(hops.trackHz[h] - truth.toneHzAt(t)) > OffTrackHz
+                                ? 1.0
+                                : 0.0;
+                if (tracked && t - truth.marks[mark].start >= EdgeSeconds &&
+                    truth.marks[mark].end - t >= EdgeSeconds) {
+                    markSum += envelope;
+                    markCount += 1.0;
+                }
+            } else if (inText) {
+                const double after = mark > 0 ? t - truth.marks[mark - 1].end : 1.0;
+                const double before = mark < truth.marks.size() ? truth.marks[mark].start - t : 1.0;
+                if (tracked && after >= EdgeSeconds && before >= EdgeSeconds) {
+                    spaceSum += envelope;
+                    spaceCount += 1.0;
+                }
+            } else if (text > 0) {
+                const double after = t - truth.texts[text - 1].end;
+                const double before = text < truth.texts.size() ? truth.texts[text].start - t : 1e9;
+                if (after >= GapMarginSeconds && before >= GapMarginSeconds) {
+                    gapHops += 1.0;
+                    gapHigh += tracked && 10.0 * std::log10(envelope) > GapHighDb ? 1.0 : 0.0;
+                }
+            }
+        }
+    }
+};
+
+// Per SNR: how much of the key-down time the tracker misses, the envelope's
+// level on the marks and the spaces, and how often it stands high in the
+// silence after a frame (where the line decoder would find characters).
+void FrontEnd(const Options &options)
+{
+    std::printf("%6s  %8s  %9s  %8s  %9s  %11s\n", "SNR", "lost", "off 15Hz", "marks", "spaces",
+                "gap >6 dB");
+    const std::size_t passes = (options.frames + FramesPerPass - 1) / FramesPerPass;
+    const auto db = [](double sum, double count) {
+        return count > 0.0 ? 10.0 * std::log10(sum / count) : std::nan("");
+    };
+    for (const double snr : options.snrs) {
+        FrontEndScore score;
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+            sim::PassTruth truth;
+            const std::vector<float> samples = sim::MakePass(
+                sim::MakeBeaconFrames(FramesPerPass, 500 + pass), PassChannel(pass, snr), &truth);
+            score.add(truth, RunFrontEnd(samples));
+        }
+        const double keyDown = std::max(score.keyDown, 1.0);
+        std::printf("%+5.0f dB  %6.2f %%  %7.2f %%  %5.1f dB  %6.1f dB  %9.2f %%\n", snr,
+                    100.0 * score.lost / keyDown, 100.0 * score.offTrack / keyDown,
+                    db(score.markSum, score.markCount), db(score.spaceSum, score.spaceCount),
+                    100.0 * score.gapHigh / std::max(score.gapHops, 1.0));
+        std::fflush(stdout);
+    }
+}
+
 // One pass of five frames at snrDb as signed 16-bit samples at 8 kHz on standard output.
 int WritePass(double snrDb)
 {
@@ -353,6 +491,8 @@ int main(int argc, char **argv)
             options.multimon = value;
         } else if (key == "--noise") {
             options.noiseSeconds = std::atof(value.c_str());
+        } else if (key == "--front") {
+            options.front = value == "1";
         } else if (key == "--show") {
             options.show = value == "1";
         } else if (key == "--write-pass") {
@@ -363,6 +503,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cw_bench: unknown option %s\n", key.c_str());
             return 2;
         }
+    }
+    if (options.front) {
+        FrontEnd(options);
+        return 0;
     }
     Quality(options);
     Speed();

@@ -133,7 +133,7 @@ std::vector<float> SteadyNoise(std::span<const float> noise, std::size_t levelSp
 
 std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHops,
                                     std::span<const float> hopNoise, std::span<const float> trackHz,
-                                    double hopSeconds)
+                                    std::span<const float> noiseCorrelation, double hopSeconds)
 {
     const std::size_t count = std::min({mixedHops.size(), hopNoise.size(), trackHz.size()});
     const auto hops = [hopSeconds](double seconds) {
@@ -149,8 +149,17 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
     }
     const std::vector<std::complex<float>> sums = Filtered(
         Corrected(mixedHops.first(count), trackSteps, weights, hops(OffsetSeconds)), weights);
+    // The noise power of the weighted sum: each hop's noise counted with its
+    // weight times what it shares with the hops around it.
     std::vector<float> squares(weights.size());
-    std::transform(weights.begin(), weights.end(), squares.begin(), [](float w) { return w * w; });
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        float shared = 0.0F;
+        for (std::size_t l = 0; l < weights.size(); ++l) {
+            const std::size_t apart = k > l ? k - l : l - k;
+            shared += apart < noiseCorrelation.size() ? weights[l] * noiseCorrelation[apart] : 0.0F;
+        }
+        squares[k] = weights[k] * shared;
+    }
     std::vector<float> envelope(count);
     const std::size_t behind = weights.size() / 2;
     for (std::size_t i = 0; i < count; ++i) {

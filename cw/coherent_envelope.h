@@ -13,14 +13,17 @@
 namespace orvanta::cw {
 
 // mixedHops: one sum per hop (ToneMixer); hopNoise: the mean power noise
-// alone gives that sum (per hop, so a click or a change of level is
-// followed); trackHz: the frequency the hop was mixed down by. The tone's
+// alone gives a plain sum of a hop's samples (per hop, so a click or a change
+// of level is followed); trackHz: the frequency the hop was mixed down by;
+// noiseCorrelation: the covariance of the noise of sums 0, 1, 2... hops apart
+// in units of hopNoise (ToneMixer::noiseCorrelation()). The tone's
 // frequency left after the tracker is measured and taken out before the sum,
 // over a window tapered at its ends so a strong carrier a hundred hertz or
 // more away stays below the noise.
 [[nodiscard]] std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHops,
                                                   std::span<const float> hopNoise,
                                                   std::span<const float> trackHz,
+                                                  std::span<const float> noiseCorrelation,
                                                   double hopSeconds);
 
 } // namespace orvanta::cw

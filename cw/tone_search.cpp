@@ -54,6 +54,7 @@ ToneSearch::ToneSearch(std::size_t binCount, double binHz, double hopSeconds,
     m_kept = m_windowFrames / FrameStride;
     m_history.assign(m_kept * m_binCount, 0.0F);
     m_scores.assign(m_binCount, 0.0F);
+    m_keyed.assign(m_binCount, 0.0F);
     m_median.assign(m_binCount, 0.0F);
     m_column.reserve(m_kept);
 }
@@ -99,7 +100,8 @@ void ToneSearch::score()
                          m_median.begin() + static_cast<std::ptrdiff_t>(to));
         const float floor = Percentile(m_scratch, 0.5);
         const float reference = std::max({low[k], floor, 1e-20F});
-        m_scores[k] = (high[k] - low[k]) / reference;
+        m_keyed[k] = high[k] - low[k];
+        m_scores[k] = m_keyed[k] / reference;
     }
 }
 

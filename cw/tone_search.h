@@ -35,6 +35,11 @@ class ToneSearch
 
     // Score per bin of the last map.
     [[nodiscard]] std::span<const float> scores() const { return m_scores; }
+    // P80 - P30 per bin of the last map: the keyed power, without the score's
+    // division, so that it peaks at the tone as sharply as the spectrum does
+    // where a strong tone's score is flat over several bins. A steady carrier
+    // keys nothing and stays low here too.
+    [[nodiscard]] std::span<const float> keyedPower() const { return m_keyed; }
     [[nodiscard]] std::size_t windowFrames() const { return m_windowFrames; }
     [[nodiscard]] std::size_t blockFrames() const { return m_blockFrames; }
 
@@ -49,6 +54,7 @@ class ToneSearch
     std::vector<float> m_history;   // [bin][value] circular over m_kept, 3-bin sums
     std::size_t m_frames = 0;       // frames seen
     std::vector<float> m_scores;
+    std::vector<float> m_keyed;
     std::vector<float> m_median; // per bin, scratch
     std::vector<float> m_high;   // per bin, scratch
     std::vector<float> m_low;    // per bin, scratch

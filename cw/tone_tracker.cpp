@@ -35,7 +35,7 @@ double ToneTracker::refinedPeak(std::span<const float> scores, std::size_t bin) 
     return static_cast<double>(bin) + std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
 }
 
-void ToneTracker::push(std::span<const float> scores)
+void ToneTracker::push(std::span<const float> scores, std::span<const float> keyedPower)
 {
     if (scores.empty()) {
         return;
@@ -90,15 +90,24 @@ void ToneTracker::push(std::span<const float> scores)
     const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(m_bin - searchBins)));
     const auto to =
         std::min(scores.size() - 1, static_cast<std::size_t>(std::ceil(m_bin + searchBins)));
+    // The tone is placed by the peak of its keyed power: a strong tone's
+    // score is flat over several bins and its peak wanders among them.
+    const std::span<const float> placing = keyedPower.size() == scores.size() ? keyedPower : scores;
     std::size_t local = std::clamp(static_cast<std::size_t>(std::lround(m_bin)), from, to);
     for (std::size_t k = from; k <= to; ++k) {
-        if (scores[k] > scores[local]) {
+        if (placing[k] > placing[local]) {
             local = k;
         }
     }
-    const double localScore = scores[local];
+    std::size_t localBest = local;
+    for (std::size_t k = from; k <= to; ++k) {
+        if (scores[k] > scores[localBest]) {
+            localBest = k;
+        }
+    }
+    const double localScore = scores[localBest];
     if (localScore >= m_settings.keepScore) {
-        const double residual = refinedPeak(scores, local) - m_bin;
+        const double residual = refinedPeak(placing, local) - m_bin;
         m_bin += m_settings.alpha * residual;
         m_rate = std::clamp(m_rate + m_settings.beta * residual, -maxRate, maxRate);
         m_silentSeconds = 0.0;

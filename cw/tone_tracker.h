@@ -49,8 +49,10 @@ class ToneTracker
     ToneTracker(double firstBinHz, double binHz, double blockSeconds,
                 ToneTrackerSettings settings = {});
 
-    // Adds the score map of the next block.
-    void push(std::span<const float> scores);
+    // Adds the score map of the next block, and its keyed power
+    // (ToneSearch::keyedPower()), whose peak places the tone once it is
+    // followed; empty: the scores' peak does.
+    void push(std::span<const float> scores, std::span<const float> keyedPower = {});
     // The oldest point that is final, if any; finish() makes all final.
     [[nodiscard]] std::optional<TrackPoint> pop();
     void finish() { m_finished = true; }

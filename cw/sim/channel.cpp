@@ -101,15 +101,30 @@ void AddNoise(std::vector<float> &samples, const ChannelSettings &settings, std:
 
 } // namespace
 
-std::vector<float> MakePass(const std::vector<std::string> &texts, const ChannelSettings &settings)
+double PassTruth::toneHzAt(double seconds) const
+{
+    if (toneHz.empty()) {
+        return 0.0;
+    }
+    const auto at = static_cast<std::size_t>(std::max(0.0, std::round(seconds / toneStepSeconds)));
+    return toneHz[std::min(at, toneHz.size() - 1)];
+}
+
+std::vector<float> MakePass(const std::vector<std::string> &texts, const ChannelSettings &settings,
+                            PassTruth *truth)
 {
     std::mt19937_64 random(settings.seed);
     Keyer keyer(settings, random);
     std::vector<Mark> marks;
     double time = settings.leadSeconds;
+    std::vector<PassTruth::Span> textSpans;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        time =
-            keyer.key(texts[i], time, marks) + (i + 1 < texts.size() ? settings.gapSeconds : 0.0);
+        const std::size_t first = marks.size();
+        const double end = keyer.key(texts[i], time, marks);
+        if (marks.size() > first) {
+            textSpans.push_back({marks[first].start, marks.back().end});
+        }
+        time = end + (i + 1 < texts.size() ? settings.gapSeconds : 0.0);
     }
     const double duration = time + settings.leadSeconds;
     const double rate = settings.sampleRateHz;
@@ -124,6 +139,19 @@ std::vector<float> MakePass(const std::vector<std::string> &texts, const Channel
         std::max(1.0, settings.dopplerHz / std::max(1e-6, settings.maxDriftHzPerSecond));
     const double middle = 0.5 * duration;
     const double carrierAmplitude = ToneAmplitude * std::pow(10.0, settings.carrierDb / 20.0);
+    // The truth's tone every 5 ms: finer than any stage of the decoder looks.
+    constexpr double TruthStepSeconds = 0.005;
+    const auto truthStride =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(TruthStepSeconds * rate)));
+    if (truth != nullptr) {
+        *truth = {};
+        truth->toneStepSeconds = static_cast<double>(truthStride) / rate;
+        truth->texts = textSpans;
+        // The edges are raised cosines of EdgeSeconds after each start and end.
+        for (const Mark &mark : marks) {
+            truth->marks.push_back({mark.start + 0.5 * EdgeSeconds, mark.end + 0.5 * EdgeSeconds});
+        }
+    }
     double tonePhase = 0.0;
     double carrierPhase = 0.0;
     std::size_t next = 0; // first mark that may still be on
@@ -143,6 +171,9 @@ std::vector<float> MakePass(const std::vector<std::string> &texts, const Channel
                                  0.5 * settings.wanderHz *
                                      (std::sin(2.0 * std::numbers::pi * t / 37.0 + wanderPhase1) +
                                       std::sin(2.0 * std::numbers::pi * t / 71.0 + wanderPhase2));
+        if (truth != nullptr && n % truthStride == 0) {
+            truth->toneHz.push_back(frequency);
+        }
         tonePhase = std::fmod(tonePhase + 2.0 * std::numbers::pi * frequency / rate,
                               2.0 * std::numbers::pi);
         const double fadeDb =

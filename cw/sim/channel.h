@@ -37,9 +37,28 @@ struct ChannelSettings
     std::uint64_t seed = 1;
 };
 
-// The pass as mono samples at settings.sampleRateHz, full scale +-1.
+// What a pass holds, for measuring the stages of the decoder against it.
+struct PassTruth
+{
+    struct Span
+    {
+        double start = 0.0; // [s] from the pass's first sample
+        double end = 0.0;   // [s]
+    };
+    std::vector<Span> marks; // key down (the edges' midpoints)
+    std::vector<Span> texts; // from the first mark's start to the last mark's end of each text
+    double toneStepSeconds = 0.0;
+    std::vector<double> toneHz; // [Hz] the tone's frequency every toneStepSeconds from 0
+
+    // [Hz] the tone's frequency at a moment of the pass.
+    [[nodiscard]] double toneHzAt(double seconds) const;
+};
+
+// The pass as mono samples at settings.sampleRateHz, full scale +-1; truth,
+// when given, receives what it holds.
 [[nodiscard]] std::vector<float> MakePass(const std::vector<std::string> &texts,
-                                          const ChannelSettings &settings);
+                                          const ChannelSettings &settings,
+                                          PassTruth *truth = nullptr);
 
 // Noise only, at the level a pass with these settings would have.
 [[nodiscard]] std::vector<float> MakeNoise(double seconds, const ChannelSettings &settings);

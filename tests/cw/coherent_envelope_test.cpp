@@ -22,37 +22,53 @@ constexpr double ToneHz = 700.0;
 constexpr double NoiseSigma = 0.1;
 constexpr double DotSeconds = 0.06; // 20 WPM
 
-// Dots and equal gaps in white noise, mixed down along a track that is
-// trackErrorHz(t) off the tone; the envelope in dB at each hop.
-template <typename TrackError>
-std::vector<double> EnvelopeDb(TrackError trackErrorHz, double amplitude)
+// A signal in white noise mixed down along a track that is trackErrorHz(t)
+// off the tone; the envelope in dB at each hop.
+template <typename Signal, typename TrackError>
+std::vector<double> EnvelopeDb(Signal signal, TrackError trackErrorHz)
 {
     std::mt19937 random(5);
     std::normal_distribution<float> noise(0.0F, static_cast<float>(NoiseSigma));
     constexpr std::size_t Hops = 800; // 4 s
-    ToneMixer mixer(RateHz);
+    std::vector<float> samples(Hops * HopSamples);
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        samples[n] = static_cast<float>(signal(static_cast<double>(n) / RateHz)) + noise(random);
+    }
+    ToneMixer mixer(RateHz, HopSamples);
     std::vector<std::complex<float>> mixed;
     std::vector<float> hopNoise;
     std::vector<float> trackHz;
-    std::vector<float> hop(HopSamples);
+    std::vector<float> span(mixer.spanSamples());
     for (std::size_t h = 0; h < Hops; ++h) {
-        for (std::size_t k = 0; k < HopSamples; ++k) {
-            const double t = static_cast<double>(h * HopSamples + k) / RateHz;
-            const bool key = std::fmod(t, 2.0 * DotSeconds) < DotSeconds;
-            hop[k] = static_cast<float>((key ? amplitude : 0.0) *
-                                        std::sin(2.0 * std::numbers::pi * ToneHz * t)) +
-                     noise(random);
+        // The hop with one on either side, zeros past the ends.
+        for (std::size_t k = 0; k < span.size(); ++k) {
+            const std::size_t n = h * HopSamples + k;
+            span[k] =
+                n >= HopSamples && n - HopSamples < samples.size() ? samples[n - HopSamples] : 0.0F;
         }
         const double track = ToneHz + trackErrorHz(static_cast<double>(h) * HopSeconds);
-        mixed.push_back(mixer.mix(hop, track));
+        mixed.push_back(mixer.mix(span, track));
         hopNoise.push_back(static_cast<float>(NoiseSigma * NoiseSigma * HopSamples));
         trackHz.push_back(static_cast<float>(track));
     }
     std::vector<double> db;
-    for (const float value : CoherentEnvelope(mixed, hopNoise, trackHz, HopSeconds)) {
+    for (const float value :
+         CoherentEnvelope(mixed, hopNoise, trackHz, mixer.noiseCorrelation(), HopSeconds)) {
         db.push_back(10.0 * std::log10(std::max(value, 1e-9F)));
     }
     return db;
+}
+
+// Dots and equal gaps of the tone.
+template <typename TrackError>
+std::vector<double> EnvelopeDb(TrackError trackErrorHz, double amplitude)
+{
+    return EnvelopeDb(
+        [amplitude](double t) {
+            const bool key = std::fmod(t, 2.0 * DotSeconds) < DotSeconds;
+            return (key ? amplitude : 0.0) * std::sin(2.0 * std::numbers::pi * ToneHz * t);
+        },
+        trackErrorHz);
 }
 
 // The median of the envelope at the middle of the marks, or of the gaps.
@@ -111,6 +127,31 @@ TEST(CoherentEnvelope, NoiseAloneStaysNearOne)
     // The noise level is read low on purpose (a quartile), a little under its mean.
     EXPECT_GT(mean, 0.6);
     EXPECT_LT(mean, 1.2);
+}
+
+TEST(CoherentEnvelope, AStrongCarrierNearTheToneStaysUnderTheNoise)
+{
+    // Some 27 dB over the noise of a dot-long sum: 6 dB over a tone received
+    // at +6 dB in 2500 Hz.
+    constexpr double Amplitude = 0.3;
+    // Where a plain sum of each hop let the carrier through (its envelope
+    // standing 2-10 dB over the noise): the sidelobes of a 5 ms boxcar,
+    // folded next to the tone by the 200 Hz hop rate.
+    for (const double offsetHz : {150.0, 170.0, 190.0, 210.0, 250.0, -170.0}) {
+        SCOPED_TRACE(offsetHz);
+        const std::vector<double> db = EnvelopeDb(
+            [offsetHz](double t) {
+                return Amplitude * std::sin(2.0 * std::numbers::pi * (ToneHz + offsetHz) * t);
+            },
+            [](double) { return 0.0; });
+        std::size_t high = 0;
+        for (const double value : db) {
+            high += value > 6.0 ? 1 : 0;
+        }
+        // Noise alone stands over 6 dB in about 1 hop in 50 (its power is
+        // exponential); a leaking carrier would fill most of them.
+        EXPECT_LT(high, db.size() / 20);
+    }
 }
 
 } // namespace
