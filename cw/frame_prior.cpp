@@ -1,5 +1,6 @@
 #include "cw/frame_prior.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvanta::cw {
@@ -17,6 +18,8 @@ constexpr std::array<std::string_view, 14> Head{
 constexpr std::size_t HeadMustMatch = 8; // of 14: several misread characters still count
 constexpr std::size_t MaxLeadingCharacters = 2;
 constexpr std::size_t MaxLostHeadCharacters = 2; // before the tone was found
+constexpr std::string_view FixedHead = "BJ";     // the head's first characters, one choice each
+static_assert(FixedHead.size() >= MaxLostHeadCharacters);
 
 constexpr std::array<CharacterSlot, Head.size() + 1> MakeGrammar()
 {
@@ -63,6 +66,11 @@ std::optional<std::size_t> FrameHeadAt(std::string_view text)
 TextGrammar FrameGrammar()
 {
     return {Grammar, MaxLostHeadCharacters + 1, false};
+}
+
+std::string_view SkippedHead(std::size_t openingSlot)
+{
+    return FixedHead.substr(0, std::min(openingSlot, MaxLostHeadCharacters));
 }
 
 std::size_t FrameEnd(std::string_view text)

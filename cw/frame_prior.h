@@ -29,6 +29,10 @@ inline constexpr std::size_t FrameLength = 122;
 // reading may open a character or two into the head.
 [[nodiscard]] TextGrammar FrameGrammar();
 
+// The head characters a frame reading that opened in slot openingSlot
+// skipped: they are fixed, so they are known though they were not heard.
+[[nodiscard]] std::string_view SkippedHead(std::size_t openingSlot);
+
 // The length of the frame in a frame reading (blanks removed): a reading
 // that runs on past a closing "AR" at the frame's length ends there.
 [[nodiscard]] std::size_t FrameEnd(std::string_view text);

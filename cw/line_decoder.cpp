@@ -61,8 +61,9 @@ std::size_t EndHop(const SoftReading &reading, std::size_t character)
 
 // Characters [from, to) of the first reading as lines: read again as a frame,
 // with the timing of its own elements, when they begin like one. Stray
-// characters before the frame's head are dropped; what follows the frame's
-// closing "AR" is a line of its own.
+// characters before the frame's head are dropped and head characters lost
+// before the tone was found restored; what follows the frame's closing "AR"
+// is a line of its own.
 void AddLines(std::span<const float> evidence, double hopSeconds, const SoftReading &first,
               std::size_t from, std::size_t to, const MorseTiming &overall,
               const LineDecoderSettings &settings, std::vector<std::string> &lines)
@@ -95,11 +96,16 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     const std::size_t end = std::min(evidence.size(), EndHop(first, to - 1) + margin);
     const SoftReading frame =
         DecodeSoft(evidence.subspan(begin, end - begin), hopSeconds, timing, FrameGrammar());
-    const std::string text = ReadingText(frame, 0, frame.characters.size());
+    if (frame.characters.empty()) {
+        add(ReadingText(first, from, to));
+        return;
+    }
+    const std::string_view skipped = SkippedHead(frame.openingSlot);
+    const std::string text = std::string(skipped) + ReadingText(frame, 0, frame.characters.size());
     const std::size_t length = FrameEnd(text);
     add(text.substr(0, length));
-    if (length < frame.characters.size()) {
-        const std::size_t frameEnd = begin + EndHop(frame, length - 1);
+    if (length < text.size()) {
+        const std::size_t frameEnd = begin + EndHop(frame, length - skipped.size() - 1);
         std::size_t rest = headFrom;
         while (rest < to && BeginHop(first, rest) < frameEnd) {
             ++rest;

@@ -12,8 +12,12 @@ namespace orvanta::cw {
 
 namespace {
 
-constexpr double MarkSigma = 0.25;      // [ln ratio] keyer jitter and the envelope's blur on a mark
-constexpr double GapSigma = 0.3;        // [ln ratio] gaps suffer more from fading
+// [ln ratio] spread of a mark's length around its multiple of the dot: the
+// keyer's jitter and what the envelope's blur leaves once the timing's bias
+// is taken out. Tight: wider spreads let a faded gap or dot go unread far
+// more often (measured on the benchmark's passes at -3 and -6 dB).
+constexpr double MarkSigma = 0.13;
+constexpr double GapSigma = 0.16;       // gaps suffer more from fading
 constexpr double ShortestShare = 0.5;   // of its nominal length, the shortest element read
 constexpr double LongestShare = 1.8;    // and the longest (word gaps: longer is still one)
 constexpr double StepsPerDot = 8.0;     // the decoder's time resolution: enough for the jitter
@@ -369,6 +373,7 @@ SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
     }
     reading.marks = std::move(marks);
     reading.characters = std::move(characters);
+    reading.openingSlot = slot;
     return reading;
 }
 

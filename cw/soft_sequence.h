@@ -52,6 +52,7 @@ struct SoftReading
     };
     std::vector<Mark> marks;
     std::vector<Character> characters;
+    std::size_t openingSlot = 0; // the slot of the first character
 };
 
 // evidence: one log-likelihood ratio (key down over up) per hop of

@@ -41,10 +41,14 @@ std::vector<float> Keyed(std::string_view text, float on = 1.0F, float off = -1.
     return evidence;
 }
 
+SoftReading Reading(const std::vector<float> &evidence, const TextGrammar &grammar)
+{
+    return DecodeSoft(evidence, Hop, MorseTiming{static_cast<double>(DotHops) * Hop, 0.0}, grammar);
+}
+
 std::string Read(const std::vector<float> &evidence, const TextGrammar &grammar)
 {
-    const SoftReading reading =
-        DecodeSoft(evidence, Hop, MorseTiming{static_cast<double>(DotHops) * Hop, 0.0}, grammar);
+    const SoftReading reading = Reading(evidence, grammar);
     return ReadingText(reading, 0, reading.characters.size());
 }
 
@@ -72,7 +76,9 @@ TEST(SoftSequence, TheFrameGrammarReadsWhatFreeTextCannotTellApart)
     EXPECT_EQ(Read(evidence, FrameGrammar()), sent);
     // Lost head characters: the reading opens at the third slot.
     const std::vector<float> late = Keyed("1SBXW2ATLMDEAAAA5");
-    EXPECT_EQ(Read(late, FrameGrammar()), "1SBXW2ATLMDEAAAA5");
+    const SoftReading frame = Reading(late, FrameGrammar());
+    EXPECT_EQ(ReadingText(frame, 0, frame.characters.size()), "1SBXW2ATLMDEAAAA5");
+    EXPECT_EQ(SkippedHead(frame.openingSlot), "BJ");
     EXPECT_EQ(Read(late, FreeText()), "1SBXW2ATLMDEAAAA5");
 }
 
