@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view Digits =
     "0123456789ABCDEFTRUVIKMN"; // hexadecimal and cut-number letters
 constexpr std::string_view Closing = "AR";
+constexpr std::size_t MaxClosingShift = 2; // characters gained or lost before the closing "AR"
 
 constexpr std::array<std::string_view, 14> Head{
     "B", "J", "1", "S", "BCDEFG", "X", "W", "2", "ABCDEF", "T", "L", "M", "D", "E",
@@ -75,11 +76,20 @@ std::string_view SkippedHead(std::size_t openingSlot)
 
 std::size_t FrameEnd(std::string_view text)
 {
-    if (text.size() > FrameLength &&
-        text.substr(FrameLength - Closing.size(), Closing.size()) == Closing) {
-        return FrameLength;
+    // A misread character or two before it moves the closing "AR": the one
+    // nearest the frame's length counts.
+    std::size_t best = text.size();
+    std::size_t bestDistance = MaxClosingShift + 1;
+    for (std::size_t end = FrameLength - MaxClosingShift;
+         end <= FrameLength + MaxClosingShift && end < text.size(); ++end) {
+        const std::size_t distance = end > FrameLength ? end - FrameLength : FrameLength - end;
+        if (text.substr(end - Closing.size(), Closing.size()) == Closing &&
+            distance < bestDistance) {
+            best = end;
+            bestDistance = distance;
+        }
     }
-    return text.size();
+    return best;
 }
 
 } // namespace orvanta::cw

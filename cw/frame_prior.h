@@ -34,7 +34,8 @@ inline constexpr std::size_t FrameLength = 122;
 [[nodiscard]] std::string_view SkippedHead(std::size_t openingSlot);
 
 // The length of the frame in a frame reading (blanks removed): a reading
-// that runs on past a closing "AR" at the frame's length ends there.
+// that runs on past a closing "AR" at about the frame's length (a character
+// or two gained or lost) ends there.
 [[nodiscard]] std::size_t FrameEnd(std::string_view text);
 
 } // namespace orvanta::cw

@@ -111,8 +111,10 @@ TEST(FramePrior, AReadingEndsAtTheClosingArOfAWholeFrame)
     EXPECT_EQ(FrameEnd(frame + "E5"), FrameLength);
     EXPECT_EQ(FrameEnd(frame), FrameLength);
     EXPECT_EQ(FrameEnd(frame.substr(0, 100)), 100U);
+    // A character gained before it (B read as TI) moves it.
+    EXPECT_EQ(FrameEnd("T" + frame + "E"), FrameLength + 1);
     // A body that reads on without its closing "AR" where it belongs is kept.
-    EXPECT_EQ(FrameEnd(frame.substr(0, 120) + "000"), FrameLength + 1);
+    EXPECT_EQ(FrameEnd(frame.substr(0, 120) + "0000"), FrameLength + 2);
 }
 
 } // namespace
