@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace orvanta::cw {
 
@@ -16,7 +17,10 @@ constexpr std::array<std::string_view, 14> Head{
     "B", "J", "1", "S", "BCDEFG", "X", "W", "2", "ABCDEF", "T", "L", "M", "D", "E",
 };
 
-constexpr std::size_t HeadMustMatch = 8; // of 14: several misread characters still count
+// Of the head's 14 characters, this many may be misread, missing or joined
+// by one too many, and the line still begins like a frame: spin fading
+// takes a few, and a text that merely mentions the call sign is still far.
+constexpr std::size_t MaxHeadEdits = 5;
 constexpr std::size_t MaxLeadingCharacters = 2;
 constexpr std::size_t MaxLostHeadCharacters = 2; // before the tone was found
 constexpr std::string_view FixedHead = "BJ";     // the head's first characters, one choice each
@@ -35,33 +39,44 @@ constexpr std::array<CharacterSlot, Head.size() + 1> MakeGrammar()
 
 constexpr std::array<CharacterSlot, Head.size() + 1> Grammar = MakeGrammar();
 
-// How many head characters, from head position skipHead on, text matches
-// from position skipText on.
-std::size_t HeadMatches(std::string_view text, std::size_t skipText, std::size_t skipHead)
+// The fewest edits (a character misread, one too many, one missing) that
+// turn the beginning of text into the head.
+std::size_t HeadEdits(std::string_view text)
 {
-    std::size_t count = 0;
-    for (std::size_t i = skipHead; i < Head.size(); ++i) {
-        const std::size_t at = skipText + i - skipHead;
-        count += at < text.size() && Head[i].find(text[at]) != std::string_view::npos ? 1 : 0;
+    // row[j]: edits to match the head so far with text's first j characters.
+    const std::size_t length = std::min(text.size(), Head.size() + MaxHeadEdits);
+    std::vector<std::size_t> row(length + 1);
+    for (std::size_t j = 0; j <= length; ++j) {
+        row[j] = j;
     }
-    return count;
+    for (std::size_t i = 0; i < Head.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i + 1;
+        for (std::size_t j = 1; j <= length; ++j) {
+            const std::size_t above = row[j];
+            const std::size_t misread = Head[i].find(text[j - 1]) == std::string_view::npos ? 1 : 0;
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + misread});
+            diagonal = above;
+        }
+    }
+    // The head may end anywhere in text.
+    return *std::min_element(row.begin(), row.end());
 }
 
 } // namespace
 
 std::optional<std::size_t> FrameHeadAt(std::string_view text)
 {
-    for (std::size_t offset = 0; offset <= MaxLeadingCharacters; ++offset) {
-        if (HeadMatches(text, offset, 0) >= HeadMustMatch) {
-            return offset;
+    std::optional<std::size_t> at;
+    std::size_t fewest = MaxHeadEdits + 1;
+    for (std::size_t offset = 0; offset <= std::min(MaxLeadingCharacters, text.size()); ++offset) {
+        const std::size_t edits = HeadEdits(text.substr(offset));
+        if (edits < fewest) {
+            fewest = edits;
+            at = offset;
         }
     }
-    for (std::size_t lost = 1; lost <= MaxLostHeadCharacters; ++lost) {
-        if (HeadMatches(text, 0, lost) >= HeadMustMatch) {
-            return 0;
-        }
-    }
-    return std::nullopt;
+    return at;
 }
 
 TextGrammar FrameGrammar()

@@ -18,10 +18,10 @@ namespace orvanta::cw {
 // Characters in a frame, blanks not counted.
 inline constexpr std::size_t FrameLength = 122;
 
-// Where the frame head starts in text (blanks removed) when its first
-// characters, or those after one or two stray characters, match the head
-// closely (a few head characters misread, or the first one or two lost);
-// nothing when text does not begin like a frame.
+// Where the frame head starts in text (blanks removed) when its beginning,
+// or that after one or two stray characters, is within a few edits of the
+// head (characters misread, lost or split in two); nothing when text does
+// not begin like a frame.
 [[nodiscard]] std::optional<std::size_t> FrameHeadAt(std::string_view text);
 
 // The frame as a grammar for soft decoding: a slot for each character of
