@@ -32,13 +32,15 @@ struct ToneTrackerSettings
 {
     double acquireScore = 4.0; // noise alone scores about 1
     double keepScore = 3.0;    // below this the tone is taken as silent; noise peaks near 2.5
+    double steadyScore = 1.0;  // a carrier scores below this, noise about it
     double maxDriftHzPerSecond = 60.0; // the largest Doppler drift with a margin
     double searchHz = 40.0;            // around the prediction for the next peak
     double alpha = 0.5;                // share of a frequency residual taken at once
     double beta = 0.1;                 // share of a residual taken into the rate
-    double loseSeconds = 1.5;          // silent this long: the tone is let go
+    double loseSeconds = 3.0;          // silent this long: the tone is let go
+    double coastSeconds = 1.5;         // silent this long: the track stops drifting
     double rivalSeconds = 1.0;         // a better tone this long takes the track
-    double backfillSeconds = 1.0;      // how far an acquisition reaches back
+    double backfillSeconds = 2.0;      // how far an acquisition reaches back
     double lowHz = 150.0;              // tones sought
     double highHz = 3500.0;
 };

@@ -64,7 +64,7 @@ TEST(ToneTracker, FollowsADriftingKeyedToneAndIgnoresTheSteadyCarrier)
         spectrum.push(KeyedChirpWithCarrier(seconds, c.startHz, c.driftHzPerSecond, c.carrierHz),
                       [&](std::span<const float> power) {
                           if (search.push(power)) {
-                              tracker.push(search.scores());
+                              tracker.push(search.scores(), search.keyedPower());
                           }
                       });
         tracker.finish();
