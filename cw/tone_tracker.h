@@ -35,8 +35,8 @@ struct ToneTrackerSettings
     double steadyScore = 1.0;  // a carrier scores below this, noise about it
     double maxDriftHzPerSecond = 60.0; // the largest Doppler drift with a margin
     double searchHz = 40.0;            // around the prediction for the next peak
-    double alpha = 0.5;                // share of a frequency residual taken at once
-    double beta = 0.1;                 // share of a residual taken into the rate
+    double alpha = 0.3;                // share of a frequency residual taken at once
+    double beta = 0.05;                // share of a residual taken into the rate
     double loseSeconds = 3.0;          // silent this long: the tone is let go
     double coastSeconds = 1.5;         // silent this long: the track stops drifting
     double rivalSeconds = 1.0;         // a better tone this long takes the track
