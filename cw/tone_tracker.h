@@ -4,15 +4,14 @@
 // search, one track point per block.
 //
 // It acquires a tone when one frequency scores as keyed in two blocks in a
-// row, then follows the best score near the predicted frequency with an
-// alpha-beta filter (frequency and drift rate, the rate limited to the
-// largest Doppler drift of 50 Hz/s), coasts on the rate through gaps, and
-// lets go after a silence. A rival that scores clearly better for a second takes the
-// track over. Points leave the tracker a little late, so that the points
-// before an acquisition can be given the acquired frequency: the first
-// characters of a transmission are not lost while the tone is being found.
-// For a second after an acquisition, as the drift rate settles, those points
-// are redrawn along the line of the current frequency and rate.
+// row, then follows the peak of the keyed power near the predicted frequency
+// with an alpha-beta filter (frequency and drift rate, the rate limited to
+// the largest Doppler drift of 50 Hz/s), coasts on the rate through gaps,
+// holds still in a longer silence, and lets go after a longer one still. A
+// rival that scores clearly better for a second takes the track over.
+// Points leave the tracker a little late, so that the points before an
+// acquisition can be given the acquired frequency: the first characters of
+// a transmission are not lost while the tone is being found.
 
 #include <cstddef>
 #include <deque>
