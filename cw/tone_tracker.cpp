@@ -86,12 +86,7 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     }
 
     const double maxRate = m_settings.maxDriftHzPerSecond * m_blockSeconds / m_binHz;
-    // Through a fading trough the tone goes on drifting; past coastSeconds
-    // of silence its drift is no longer known and the track holds still,
-    // rather than running on into a carrier beside the sweep.
-    if (m_silentSeconds < m_settings.coastSeconds) {
-        m_bin += m_rate;
-    }
+    m_bin += m_rate;
     const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(m_bin - searchBins)));
     const auto to =
         std::min(scores.size() - 1, static_cast<std::size_t>(std::ceil(m_bin + searchBins)));

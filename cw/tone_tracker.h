@@ -7,11 +7,11 @@
 // row, then follows the peak of the keyed power near the predicted frequency
 // with an alpha-beta filter (frequency and drift rate, the rate limited to
 // the largest Doppler drift of 50 Hz/s), coasts on the rate through gaps,
-// holds still in a longer silence, and lets go after a longer one still. A
-// rival that scores clearly better for a second takes the track over.
-// Points leave the tracker a little late, so that the points before an
-// acquisition can be given the acquired frequency: the first characters of
-// a transmission are not lost while the tone is being found.
+// and lets go after a silence. A rival that scores clearly better for a
+// second takes the track over. Points leave the tracker a little late, so
+// that the points before an acquisition can be given the acquired frequency:
+// the first characters of a transmission are not lost while the tone is
+// being found, nor the characters after a fade that made it let go.
 
 #include <cstddef>
 #include <deque>
@@ -36,11 +36,13 @@ struct ToneTrackerSettings
     double searchHz = 40.0;            // around the prediction for the next peak
     double alpha = 0.3;                // share of a frequency residual taken at once
     double beta = 0.05;                // share of a residual taken into the rate
-    double loseSeconds = 3.0;          // silent this long: the tone is let go
-    double coastSeconds = 1.5;         // silent this long: the track stops drifting
-    double rivalSeconds = 1.0;         // a better tone this long takes the track
-    double backfillSeconds = 2.0;      // how far an acquisition reaches back
-    double lowHz = 150.0;              // tones sought
+    // Silent this long, the tone is let go and the transmission ends: held
+    // longer, a transmission runs on over the gaps between frames and is cut
+    // at its greatest length, in the middle of a frame.
+    double loseSeconds = 1.5;
+    double rivalSeconds = 1.0;    // a better tone this long takes the track
+    double backfillSeconds = 2.0; // how far an acquisition reaches back
+    double lowHz = 150.0;         // tones sought
     double highHz = 3500.0;
 };
 
