@@ -347,6 +347,8 @@ struct FrontEndScore
     double spaceCount = 0.0;
     double gapHops = 0.0; // after each frame's end
     double gapHigh = 0.0; // of those, above GapHighDb
+    double gapSum = 0.0;  // envelope summed over those tracked
+    double gapTracked = 0.0;
 
     static constexpr double OffTrackHz = 15.0;
     static constexpr double GapHighDb = 6.0;
@@ -395,6 +397,8 @@ struct FrontEndScore
                 if (after >= GapMarginSeconds && before >= GapMarginSeconds) {
                     gapHops += 1.0;
                     gapHigh += tracked && 10.0 * std::log10(envelope) > GapHighDb ? 1.0 : 0.0;
+                    gapSum += tracked ? envelope : 0.0;
+                    gapTracked += tracked ? 1.0 : 0.0;
                 }
             }
         }
@@ -406,8 +410,8 @@ struct FrontEndScore
 // silence after a frame (where the line decoder would find characters).
 void FrontEnd(const Options &options)
 {
-    std::printf("%6s  %8s  %9s  %8s  %9s  %11s\n", "SNR", "lost", "off 15Hz", "marks", "spaces",
-                "gap >6 dB");
+    std::printf("%6s  %8s  %9s  %8s  %9s  %11s  %9s\n", "SNR", "lost", "off 15Hz", "marks",
+                "spaces", "gap >6 dB", "gap mean");
     const std::size_t passes = (options.frames + FramesPerPass - 1) / FramesPerPass;
     const auto db = [](double sum, double count) {
         return count > 0.0 ? 10.0 * std::log10(sum / count) : std::nan("");
@@ -421,10 +425,11 @@ void FrontEnd(const Options &options)
             score.add(truth, RunFrontEnd(samples));
         }
         const double keyDown = std::max(score.keyDown, 1.0);
-        std::printf("%+5.0f dB  %6.2f %%  %7.2f %%  %5.1f dB  %6.1f dB  %9.2f %%\n", snr,
+        std::printf("%+5.0f dB  %6.2f %%  %7.2f %%  %5.1f dB  %6.1f dB  %9.2f %%  %6.1f dB\n", snr,
                     100.0 * score.lost / keyDown, 100.0 * score.offTrack / keyDown,
                     db(score.markSum, score.markCount), db(score.spaceSum, score.spaceCount),
-                    100.0 * score.gapHigh / std::max(score.gapHops, 1.0));
+                    100.0 * score.gapHigh / std::max(score.gapHops, 1.0),
+                    db(score.gapSum, score.gapTracked));
         std::fflush(stdout);
     }
 }

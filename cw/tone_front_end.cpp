@@ -19,6 +19,10 @@ namespace {
 // A transmission longer than this is handed on in pieces, so memory stays
 // bounded on a signal that never stops (a beacon frame takes about 90 s).
 constexpr double MaxTransmissionSeconds = 600.0;
+// A piece ends in the quietest second of its last stretch this long: longer
+// than a frame, so the gap after one lies within it and no frame is cut.
+constexpr double CutSearchSeconds = 120.0;
+constexpr double CutQuietSeconds = 1.0;
 
 } // namespace
 
@@ -42,6 +46,7 @@ struct ToneFrontEnd::State
     void onFrame(std::span<const float> power);
     void releaseFrames(const TrackPoint &point, std::size_t untilFrame);
     void endTransmission();
+    void cutTransmission();
     void drainTracker();
 
     ShortTimeSpectrum spectrum;
@@ -125,7 +130,7 @@ void ToneFrontEnd::State::releaseFrames(const TrackPoint &point, std::size_t unt
             noise.push_back(static_cast<float>(envelope.noise(frames.front(), point.frequencyHz) /
                                                spectrum.noiseGain() * static_cast<double>(hop)));
             if (mixed.size() >= maxTransmissionFrames) {
-                endTransmission();
+                cutTransmission();
             }
         } else {
             endTransmission();
@@ -148,6 +153,49 @@ void ToneFrontEnd::State::endTransmission()
     mixed.clear();
     noise.clear();
     trackHz.clear();
+}
+
+void ToneFrontEnd::State::cutTransmission()
+{
+    // The power of each hop over its noise, summed over a second: its least
+    // within the last stretch marks the quietest second, where the cut goes.
+    const double hopSeconds = spectrum.hopSeconds();
+    const auto quiet = static_cast<std::size_t>(CutQuietSeconds / hopSeconds);
+    const std::size_t count = mixed.size();
+    const std::size_t from =
+        count - std::min(count, static_cast<std::size_t>(CutSearchSeconds / hopSeconds));
+    if (count < from + quiet + 1) {
+        endTransmission();
+        return;
+    }
+    double sum = 0.0;
+    const auto power = [this](std::size_t i) {
+        return double{std::norm(mixed[i])} / std::max(double{noise[i]}, 1e-30);
+    };
+    for (std::size_t i = from; i < from + quiet; ++i) {
+        sum += power(i);
+    }
+    double least = sum;
+    std::size_t cut = from + quiet / 2;
+    for (std::size_t i = from + quiet; i < count; ++i) {
+        sum += power(i) - power(i - quiet);
+        if (sum < least) {
+            least = sum;
+            cut = i + 1 - quiet / 2 - quiet % 2;
+        }
+    }
+    const auto at = static_cast<std::ptrdiff_t>(cut);
+    const std::vector<std::complex<float>> headMixed(mixed.begin(), mixed.begin() + at);
+    const std::vector<float> headNoise(noise.begin(), noise.begin() + at);
+    std::vector<float> headTrack(trackHz.begin(), trackHz.begin() + at);
+    done.push_back({firstHop,
+                    CoherentEnvelope(headMixed, headNoise, headTrack, mixer.noiseCorrelation(),
+                                     spectrum.hopSeconds()),
+                    std::move(headTrack)});
+    mixed.erase(mixed.begin(), mixed.begin() + at);
+    noise.erase(noise.begin(), noise.begin() + at);
+    trackHz.erase(trackHz.begin(), trackHz.begin() + at);
+    firstHop += cut;
 }
 
 ToneFrontEnd::ToneFrontEnd(double sampleRateHz, double toneHz)

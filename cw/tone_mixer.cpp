@@ -1,5 +1,6 @@
 #include "cw/tone_mixer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

@@ -90,22 +90,24 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(m_bin - searchBins)));
     const auto to =
         std::min(scores.size() - 1, static_cast<std::size_t>(std::ceil(m_bin + searchBins)));
-    // The tone is placed by the peak of its keyed power: a strong tone's
-    // score is flat over several bins and its peak wanders among them.
-    const std::span<const float> placing = keyedPower.size() == scores.size() ? keyedPower : scores;
-    std::size_t local = std::clamp(static_cast<std::size_t>(std::lround(m_bin)), from, to);
-    for (std::size_t k = from; k <= to; ++k) {
-        if (placing[k] > placing[local]) {
-            local = k;
-        }
-    }
-    std::size_t localBest = local;
+    std::size_t localBest = std::clamp(static_cast<std::size_t>(std::lround(m_bin)), from, to);
     for (std::size_t k = from; k <= to; ++k) {
         if (scores[k] > scores[localBest]) {
             localBest = k;
         }
     }
     const double localScore = scores[localBest];
+    // The tone is placed by the peak of its keyed power: a strong tone's
+    // score is flat over several bins and its peak wanders among them. Bins
+    // that score as steady take no part: beside a strong carrier the noise
+    // alone moves the power a lot, though the score stays low.
+    const std::span<const float> placing = keyedPower.size() == scores.size() ? keyedPower : scores;
+    std::size_t local = localBest;
+    for (std::size_t k = from; k <= to; ++k) {
+        if (scores[k] > m_settings.steadyScore && placing[k] > placing[local]) {
+            local = k;
+        }
+    }
     if (localScore >= m_settings.keepScore) {
         const double residual = refinedPeak(placing, local) - m_bin;
         m_bin += m_settings.alpha * residual;

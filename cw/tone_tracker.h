@@ -4,15 +4,14 @@
 // search, one track point per block.
 //
 // It acquires a tone when one frequency scores as keyed in two blocks in a
-// row, then follows the best score near the predicted frequency with an
-// alpha-beta filter (frequency and drift rate, the rate limited to the
-// largest Doppler drift of 50 Hz/s), coasts on the rate through gaps, and
-// lets go after a silence. A rival that scores clearly better for a second takes the
-// track over. Points leave the tracker a little late, so that the points
-// before an acquisition can be given the acquired frequency: the first
-// characters of a transmission are not lost while the tone is being found.
-// For a second after an acquisition, as the drift rate settles, those points
-// are redrawn along the line of the current frequency and rate.
+// row, then follows the peak of the keyed power near the predicted frequency
+// with an alpha-beta filter (frequency and drift rate, the rate limited to
+// the largest Doppler drift of 50 Hz/s), coasts on the rate through gaps,
+// and lets go after a silence. A rival that scores clearly better for a
+// second takes the track over. Points leave the tracker a little late, so
+// that the points before an acquisition can be given the acquired frequency:
+// the first characters of a transmission are not lost while the tone is
+// being found, nor the characters after a fade that made it let go.
 
 #include <cstddef>
 #include <deque>
@@ -32,14 +31,18 @@ struct ToneTrackerSettings
 {
     double acquireScore = 4.0; // noise alone scores about 1
     double keepScore = 3.0;    // below this the tone is taken as silent; noise peaks near 2.5
+    double steadyScore = 1.0;  // a carrier scores below this, noise about it
     double maxDriftHzPerSecond = 60.0; // the largest Doppler drift with a margin
     double searchHz = 40.0;            // around the prediction for the next peak
-    double alpha = 0.5;                // share of a frequency residual taken at once
-    double beta = 0.1;                 // share of a residual taken into the rate
-    double loseSeconds = 1.5;          // silent this long: the tone is let go
-    double rivalSeconds = 1.0;         // a better tone this long takes the track
-    double backfillSeconds = 1.0;      // how far an acquisition reaches back
-    double lowHz = 150.0;              // tones sought
+    double alpha = 0.3;                // share of a frequency residual taken at once
+    double beta = 0.05;                // share of a residual taken into the rate
+    // Silent this long, the tone is let go and the transmission ends: held
+    // longer, a transmission runs on over the gaps between frames and is cut
+    // at its greatest length, in the middle of a frame.
+    double loseSeconds = 1.5;
+    double rivalSeconds = 1.0;    // a better tone this long takes the track
+    double backfillSeconds = 2.0; // how far an acquisition reaches back
+    double lowHz = 150.0;         // tones sought
     double highHz = 3500.0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,6 +60,35 @@ TEST(ToneFrontEnd, AfterTheLastMarkTheEnvelopeFallsToTheNoiseBesideACarrier)
         // let through filled most of them.
         EXPECT_LT(high, after / 10);
         EXPECT_GT(10.0 * std::log10(markSum / static_cast<double>(marks)), 15.0);
+    }
+}
+
+// A transmission that never lets go (here a pinned tone) is handed on in
+// pieces of at most ten minutes; each piece must end in a silence, not in
+// the middle of a text.
+TEST(ToneFrontEnd, ALongTransmissionIsCutBetweenTexts)
+{
+    sim::ChannelSettings channel;
+    channel.snrDb = 10.0;
+    channel.dopplerHz = 0.0;
+    channel.wanderHz = 0.0;
+    channel.gapSeconds = 2.0;
+    channel.seed = 9;
+    const std::vector<std::string> texts(80, "BJ1SB DE TEST");
+    sim::PassTruth truth;
+    const std::vector<float> pass = sim::MakePass(texts, channel, &truth);
+    ASSERT_GT(truth.texts.back().end, 620.0);
+    ToneFrontEnd frontEnd(channel.sampleRateHz, channel.toneHz);
+    frontEnd.push(pass);
+    frontEnd.finish();
+    const std::vector<TrackedTransmission> transmissions = frontEnd.takeTransmissions();
+    ASSERT_GE(transmissions.size(), 2U);
+    for (std::size_t k = 1; k < transmissions.size(); ++k) {
+        const double cut = frontEnd.hopCentreSeconds(transmissions[k].firstHop);
+        SCOPED_TRACE(cut);
+        for (const sim::PassTruth::Span &text : truth.texts) {
+            EXPECT_FALSE(cut > text.start - 0.1 && cut < text.end + 0.1);
+        }
     }
 }
 

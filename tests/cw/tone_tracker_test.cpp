@@ -14,11 +14,11 @@ using namespace orvanta::cw;
 
 constexpr double Rate = 8000.0;
 
-// A tone keyed in a dot-dash rhythm (50 ms dot), rising linearly at
-// driftHzPerSecond from startHz, beside a steady carrier twice as strong,
-// in white noise at 0 dB in 2500 Hz.
+// A tone keyed in a dot-dash rhythm (50 ms dot) for keyedSeconds, rising
+// linearly at driftHzPerSecond from startHz, beside a steady carrier twice as
+// strong, in white noise at 0 dB in 2500 Hz.
 std::vector<float> KeyedChirpWithCarrier(double seconds, double startHz, double driftHzPerSecond,
-                                         double carrierHz)
+                                         double carrierHz, double keyedSeconds = 1e9)
 {
     std::mt19937_64 random(5);
     std::normal_distribution<double> gauss(0.0, 1.0);
@@ -31,7 +31,7 @@ std::vector<float> KeyedChirpWithCarrier(double seconds, double startHz, double 
         const double t = static_cast<double>(n) / Rate;
         phase += 2.0 * std::numbers::pi * (startHz + driftHzPerSecond * t) / Rate;
         const auto dot = static_cast<std::size_t>(t / 0.05);
-        const double key = Pattern[dot % std::size(Pattern)];
+        const double key = t < keyedSeconds ? Pattern[dot % std::size(Pattern)] : 0.0;
         samples[n] =
             static_cast<float>(key * amplitude * std::sin(phase) +
                                2.0 * amplitude * std::sin(2.0 * std::numbers::pi * carrierHz * t) +
@@ -64,7 +64,7 @@ TEST(ToneTracker, FollowsADriftingKeyedToneAndIgnoresTheSteadyCarrier)
         spectrum.push(KeyedChirpWithCarrier(seconds, c.startHz, c.driftHzPerSecond, c.carrierHz),
                       [&](std::span<const float> power) {
                           if (search.push(power)) {
-                              tracker.push(search.scores());
+                              tracker.push(search.scores(), search.keyedPower());
                           }
                       });
         tracker.finish();
@@ -80,6 +80,35 @@ TEST(ToneTracker, FollowsADriftingKeyedToneAndIgnoresTheSteadyCarrier)
         }
         EXPECT_GT(points, 100U);
     }
+}
+
+// Frames come 5 s apart: the track must end between them, or a
+// transmission runs on over a whole pass and is cut at its greatest length,
+// in the middle of a frame.
+TEST(ToneTracker, LetsGoWithinThreeSecondsOfTheLastMark)
+{
+    constexpr double KeyedSeconds = 6.0;
+    ShortTimeSpectrum spectrum(Rate);
+    ToneSearch search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds());
+    const double block = static_cast<double>(search.blockFrames()) * spectrum.hopSeconds();
+    ToneTracker tracker(spectrum.firstBinHz(), spectrum.binHz(), block);
+    spectrum.push(KeyedChirpWithCarrier(KeyedSeconds + 6.0, 1000.0, 20.0, 1600.0, KeyedSeconds),
+                  [&](std::span<const float> power) {
+                      if (search.push(power)) {
+                          tracker.push(search.scores(), search.keyedPower());
+                      }
+                  });
+    tracker.finish();
+    const double firstCentre =
+        0.5 * static_cast<double>(search.windowFrames()) * spectrum.hopSeconds();
+    double lastActive = 0.0;
+    std::size_t points = 0;
+    while (const std::optional<TrackPoint> point = tracker.pop()) {
+        const double t = firstCentre + static_cast<double>(points++) * block;
+        lastActive = point->active ? t : lastActive;
+    }
+    EXPECT_GT(lastActive, KeyedSeconds - 0.5);
+    EXPECT_LT(lastActive, KeyedSeconds + 3.0);
 }
 
 } // namespace
