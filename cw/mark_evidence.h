@@ -15,9 +15,10 @@ struct MarkEvidenceSettings
 {
     double levelWindowSeconds = 1.0; // the key-down level from this much around each hop:
                                      // holds several marks, short against spin fading
-    // The envelope's hops overlap (its window is several hops long), so
-    // their evidence is not independent: each counts for this share.
-    double hopWeight = 0.5;
+    // The envelope's hops overlap (its window is six hops long), so their
+    // evidence is not independent: each counts for this share (0.2-0.6 read
+    // about alike on the benchmark; 0.35 was best at -3 and -6 dB).
+    double hopWeight = 0.35;
 };
 
 // envelope: tone over noise power per hop, noise alone averaging 1.

@@ -12,12 +12,14 @@ namespace orvanta::cw {
 
 namespace {
 
-// [ln ratio] spread of a mark's length around its multiple of the dot: the
-// keyer's jitter and what the envelope's blur leaves once the timing's bias
-// is taken out. Tight: wider spreads let a faded gap or dot go unread far
-// more often (measured on the benchmark's passes at -3 and -6 dB).
-constexpr double MarkSigma = 0.13;
-constexpr double GapSigma = 0.16;       // gaps suffer more from fading
+// [ln ratio] spread of a mark's length around its multiple of the dot: an
+// electronic keyer's jitter (a few per cent) and what the envelope's blur
+// leaves once the timing's bias is taken out. Tight: wider spreads let a
+// faded gap or dot go unread far more often (the benchmark's passes at -3
+// and -6 dB: 0.25 gave twice the character errors of 0.1). Hand-sent Morse
+// with looser timing reads worse for it; beacons are keyed by machine.
+constexpr double MarkSigma = 0.10;
+constexpr double GapSigma = 0.12;       // gaps suffer more from fading
 constexpr double ShortestShare = 0.5;   // of its nominal length, the shortest element read
 constexpr double LongestShare = 1.8;    // and the longest (word gaps: longer is still one)
 constexpr double StepsPerDot = 8.0;     // the decoder's time resolution: enough for the jitter
