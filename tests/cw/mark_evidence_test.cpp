@@ -35,10 +35,10 @@ TEST(MarkEvidence, KeyedHopsWeighForAMarkAndNoiseAgainst)
         }
     }
     const std::vector<float> evidence = MarkEvidence(envelope, Hop);
-    for (int block = 0; block < 8; ++block) {
+    for (std::size_t block = 0; block < 8; ++block) {
         double sum = 0.0;
-        for (int i = 0; i < 100; ++i) {
-            sum += evidence[static_cast<std::size_t>(block * 100 + i)];
+        for (std::size_t i = 0; i < 100; ++i) {
+            sum += evidence[block * 100 + i];
         }
         SCOPED_TRACE(block);
         // A dot's worth of hops (10) tells the two apart by far.
