@@ -17,7 +17,10 @@ namespace {
 constexpr double FirstSmoothSeconds = 0.010; // before the speed is known: shorter than any dot
 constexpr double SmoothDots = 0.2;           // then: a fraction of a dot, no gap is smoothed away
 constexpr std::size_t MinMarksForTiming = 20;
-constexpr double LineMarginSeconds = 0.5; // of silence kept around a line when it is read again
+constexpr double LineMarginSeconds = 0.5;  // of silence kept around a line when it is read again
+constexpr std::size_t MaxLengthRepair = 3; // characters a frame reading may be off to be mended
+constexpr float MaxCharacterPrice = 16.0F; // [nats] more than a misread element costs
+constexpr std::size_t PriceSteps = 8;
 
 std::string Trimmed(const std::string &text)
 {
@@ -59,6 +62,52 @@ std::size_t EndHop(const SoftReading &reading, std::size_t character)
     return reading.marks[c.firstMark + c.markCount - 1].endHop;
 }
 
+struct FrameReading
+{
+    SoftReading reading;
+    std::string text; // with the head characters it skipped
+};
+
+FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
+                         const MorseTiming &timing, float characterCost)
+{
+    TextGrammar grammar = FrameGrammar();
+    grammar.characterCost = characterCost;
+    FrameReading frame{DecodeSoft(evidence, hopSeconds, timing, grammar), {}};
+    frame.text = std::string(SkippedHead(frame.reading.openingSlot)) +
+                 ReadingText(frame.reading, 0, frame.reading.characters.size());
+    return frame;
+}
+
+// A frame has FrameLength characters. When its best reading has a few more
+// or fewer (a character split in two or two run together), the best reading
+// of exactly that length is sought by putting a price on every character,
+// searched by halving, and taken when found.
+FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
+                       const MorseTiming &timing)
+{
+    FrameReading best = ReadFrameAt(evidence, hopSeconds, timing, 0.0F);
+    const std::size_t length = FrameEnd(best.text);
+    if (length == FrameLength || length + MaxLengthRepair < FrameLength ||
+        length > FrameLength + MaxLengthRepair) {
+        return best;
+    }
+    const bool tooLong = length > FrameLength;
+    float from = 0.0F;
+    float toward = tooLong ? MaxCharacterPrice : -MaxCharacterPrice;
+    for (std::size_t step = 0; step < PriceSteps; ++step) {
+        const float price = 0.5F * (from + toward);
+        FrameReading frame = ReadFrameAt(evidence, hopSeconds, timing, price);
+        const std::size_t priced = FrameEnd(frame.text);
+        if (priced == FrameLength) {
+            return frame;
+        }
+        // Still on the side it started from: the price must go further.
+        ((priced > FrameLength) == tooLong ? from : toward) = price;
+    }
+    return best;
+}
+
 // Characters [from, to) of the first reading as lines: read again as a frame,
 // with the timing of its own elements, when they begin like one. Stray
 // characters before the frame's head are dropped and head characters lost
@@ -94,14 +143,14 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
         begin = std::max(begin, (EndHop(first, headFrom - 1) + BeginHop(first, headFrom)) / 2);
     }
     const std::size_t end = std::min(evidence.size(), EndHop(first, to - 1) + margin);
-    const SoftReading frame =
-        DecodeSoft(evidence.subspan(begin, end - begin), hopSeconds, timing, FrameGrammar());
+    const FrameReading read = ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing);
+    const SoftReading &frame = read.reading;
     if (frame.characters.empty()) {
         add(ReadingText(first, from, to));
         return;
     }
     const std::string_view skipped = SkippedHead(frame.openingSlot);
-    const std::string text = std::string(skipped) + ReadingText(frame, 0, frame.characters.size());
+    const std::string &text = read.text;
     const std::size_t length = FrameEnd(text);
     add(text.substr(0, length));
     if (length < text.size()) {

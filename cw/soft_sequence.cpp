@@ -239,7 +239,7 @@ SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
             markLength[k * nodeCount + n] = static_cast<std::uint8_t>(bestLength);
             if (best != Impossible && node.character != 0) {
                 const std::size_t into = slots[node.slot].next;
-                const float score = best + tree.characterPrior[node.slot];
+                const float score = best + tree.characterPrior[node.slot] - grammar.characterCost;
                 float &target = closed[row * slotCount + into];
                 if (score > target) {
                     target = score;

@@ -34,6 +34,9 @@ struct TextGrammar
     // characters of the others were lost before the tone was found.
     std::size_t openingSlots = 1;
     bool blanks = true; // word gaps give blanks; else every gap between characters is one
+    // [nats] the price of each character read: above zero the reading
+    // prefers fewer characters, below more (to read a text of known length).
+    float characterCost = 0.0F;
 };
 
 struct SoftReading

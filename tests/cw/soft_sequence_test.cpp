@@ -82,6 +82,21 @@ TEST(SoftSequence, TheFrameGrammarReadsWhatFreeTextCannotTellApart)
     EXPECT_EQ(Read(late, FreeText()), "1SBXW2ATLMDEAAAA5");
 }
 
+TEST(SoftSequence, APriceOnCharactersTradesAnOddGapForFewerCharacters)
+{
+    // Two dots two dot-lengths apart: nearer a gap between characters ("EE")
+    // than one between elements ("I"), unless characters are dear.
+    std::vector<float> evidence(200, -1.0F);
+    evidence.insert(evidence.end(), DotHops, 3.0F);
+    evidence.insert(evidence.end(), 2 * DotHops, -1.0F);
+    evidence.insert(evidence.end(), DotHops, 3.0F);
+    evidence.insert(evidence.end(), 200, -1.0F);
+    TextGrammar grammar = FreeText();
+    EXPECT_EQ(Read(evidence, grammar), "EE");
+    grammar.characterCost = 12.0F;
+    EXPECT_EQ(Read(evidence, grammar), "I");
+}
+
 TEST(FramePrior, TheHeadIsFoundDespiteStrayLostOrMisreadCharacters)
 {
     const struct
