@@ -10,6 +10,12 @@ namespace {
 
 constexpr std::string_view Digits =
     "0123456789ABCDEFTRUVIKMN"; // hexadecimal and cut-number letters
+constexpr std::string_view CutLetters = "TRUVIKMN";
+// Cut-number letters stand in for digits in some fields only: in a frame
+// they come several times less often than a hexadecimal digit (some 12 %
+// of a body's characters against a third if all were alike). Short as they
+// are, a faded digit is often read as one without this.
+constexpr double CutLetterWeight = 1.0 / 3.0;
 constexpr std::string_view Closing = "AR";
 constexpr std::size_t MaxClosingShift = 2; // characters gained or lost before the closing "AR"
 
@@ -30,10 +36,10 @@ constexpr std::array<CharacterSlot, Head.size() + 1> MakeGrammar()
 {
     std::array<CharacterSlot, Head.size() + 1> slots{};
     for (std::size_t i = 0; i < Head.size(); ++i) {
-        slots[i] = {Head[i], i + 1};
+        slots[i] = {Head[i], i + 1, {}, 1.0};
     }
     // The closing "AR" is made of body characters.
-    slots[Head.size()] = {Digits, Head.size()};
+    slots[Head.size()] = {Digits, Head.size(), CutLetters, CutLetterWeight};
     return slots;
 }
 

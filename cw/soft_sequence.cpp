@@ -27,7 +27,7 @@ constexpr double WordGapShare = 0.2;    // of the gaps between characters
 constexpr float OpeningSlotCost = 3.0F; // for each slot skipped at the opening
 constexpr float Impossible = -std::numeric_limits<float>::infinity();
 
-constexpr std::array<CharacterSlot, 1> FreeGrammar{{{"", 0}}};
+constexpr std::array<CharacterSlot, 1> FreeGrammar{{{"", 0, {}, 1.0}}};
 
 // A table of log-probabilities of a segment's length in steps: log-normal
 // around its nominal length, normalised over the lengths it may take.
@@ -68,23 +68,28 @@ struct CodeTree
         char character = 0;               // the character this pattern reads, if allowed
         std::size_t slot = 0;
         bool hasChildren = false;
+        float prior = 0.0F; // ln of the character's probability in its slot
     };
     std::vector<Node> nodes;
-    std::vector<int> roots;            // per slot
-    std::vector<float> characterPrior; // per slot: log of one over its alphabet's size
+    std::vector<int> roots; // per slot
 
     explicit CodeTree(std::span<const CharacterSlot> slots)
     {
         for (std::size_t s = 0; s < slots.size(); ++s) {
             roots.push_back(static_cast<int>(nodes.size()));
-            nodes.push_back({{-1, -1}, -1, 0, 0, s, false});
-            std::size_t allowed = 0;
+            nodes.push_back({{-1, -1}, -1, 0, 0, s, false, 0.0F});
+            const CharacterSlot &slot = slots[s];
+            const auto weight = [&slot](char c) {
+                return slot.rarer.find(c) == std::string_view::npos ? 1.0 : slot.rarerWeight;
+            };
+            double total = 0.0;
+            std::vector<int> leaves;
             for (const MorseSymbol &symbol : MorseAlphabet()) {
-                if (!slots[s].alphabet.empty() &&
-                    slots[s].alphabet.find(symbol.character) == std::string_view::npos) {
+                if (!slot.alphabet.empty() &&
+                    slot.alphabet.find(symbol.character) == std::string_view::npos) {
                     continue;
                 }
-                ++allowed;
+                total += weight(symbol.character);
                 int at = roots[s];
                 for (const char element : symbol.pattern) {
                     const int e = element == '.' ? 0 : 1;
@@ -92,14 +97,17 @@ struct CodeTree
                     node.hasChildren = true;
                     if (node.child[static_cast<std::size_t>(e)] < 0) {
                         node.child[static_cast<std::size_t>(e)] = static_cast<int>(nodes.size());
-                        nodes.push_back({{-1, -1}, at, e, 0, s, false});
+                        nodes.push_back({{-1, -1}, at, e, 0, s, false, 0.0F});
                     }
                     at = nodes[static_cast<std::size_t>(at)].child[static_cast<std::size_t>(e)];
                 }
                 nodes[static_cast<std::size_t>(at)].character = symbol.character;
+                leaves.push_back(at);
             }
-            characterPrior.push_back(
-                -std::log(static_cast<float>(std::max<std::size_t>(1, allowed))));
+            for (const int leaf : leaves) {
+                Node &node = nodes[static_cast<std::size_t>(leaf)];
+                node.prior = static_cast<float>(std::log(weight(node.character) / total));
+            }
         }
     }
 };
@@ -239,7 +247,7 @@ SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
             markLength[k * nodeCount + n] = static_cast<std::uint8_t>(bestLength);
             if (best != Impossible && node.character != 0) {
                 const std::size_t into = slots[node.slot].next;
-                const float score = best + tree.characterPrior[node.slot] - grammar.characterCost;
+                const float score = best + node.prior - grammar.characterCost;
                 float &target = closed[row * slotCount + into];
                 if (score > target) {
                     target = score;

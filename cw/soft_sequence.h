@@ -25,6 +25,10 @@ struct CharacterSlot
 {
     std::string_view alphabet; // characters allowed here; empty: every character
     std::size_t next = 0;      // the slot of the character after this one
+    // Characters of the alphabet less likely than the others, by this factor;
+    // the others are equally likely.
+    std::string_view rarer;
+    double rarerWeight = 1.0;
 };
 
 struct TextGrammar

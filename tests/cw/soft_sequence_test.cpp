@@ -2,6 +2,7 @@
 #include "cw/morse_table.h"
 #include "cw/soft_sequence.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -95,6 +96,18 @@ TEST(SoftSequence, APriceOnCharactersTradesAnOddGapForFewerCharacters)
     EXPECT_EQ(Read(evidence, grammar), "EE");
     grammar.characterCost = 12.0F;
     EXPECT_EQ(Read(evidence, grammar), "I");
+}
+
+TEST(SoftSequence, ARarerCharacterLosesWhereTheMarkLeavesItInDoubt)
+{
+    // A mark 1.7 dot-lengths long: a little nearer a dash ("T") than a dot.
+    std::vector<float> evidence(200, -1.0F);
+    evidence.insert(evidence.end(), 17 * DotHops / 10, 3.0F);
+    evidence.insert(evidence.end(), 200, -1.0F);
+    std::array<CharacterSlot, 1> slot{{{"ET", 0, {}, 1.0}}};
+    EXPECT_EQ(Read(evidence, {slot, 1, true}), "T");
+    slot[0] = {"ET", 0, "T", 0.01};
+    EXPECT_EQ(Read(evidence, {slot, 1, true}), "E");
 }
 
 TEST(FramePrior, TheHeadIsFoundDespiteStrayLostOrMisreadCharacters)
