@@ -12,9 +12,10 @@ constexpr std::string_view Digits =
     "0123456789ABCDEFTRUVIKMN"; // hexadecimal and cut-number letters
 constexpr std::string_view CutLetters = "TRUVIKMN";
 // Cut-number letters stand in for digits in some fields only: in a frame
-// they come several times less often than a hexadecimal digit (some 12 %
-// of a body's characters against a third if all were alike). Short as they
-// are, a faded digit is often read as one without this.
+// they come several times less often than a hexadecimal digit (9 % of the
+// body characters of samples/beacons.txt, against a third if all were
+// alike). Short as they are, a faded digit is often read as one without
+// this; a third is on the safe side of what the sample shows (a fifth).
 constexpr double CutLetterWeight = 1.0 / 3.0;
 constexpr std::string_view Closing = "AR";
 constexpr std::size_t MaxClosingShift = 2; // characters gained or lost before the closing "AR"
