@@ -1,5 +1,7 @@
 #include "cw/coherent_envelope.h"
 
+#include "cw/sliding_percentile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -108,23 +110,10 @@ std::vector<float> SteadyNoise(std::span<const float> noise, std::size_t levelSp
     // (measured on noise alone, where the envelope then averages 1).
     constexpr float LowToMean = 1.25F;
     constexpr double LowPercentile = 0.25;
+    const std::vector<float> levels = SlidingPercentile(noise, Step, levelSpan / 2, LowPercentile);
     std::vector<float> steady(noise.size());
-    std::vector<float> window;
-    const std::size_t half = levelSpan / 2;
-    for (std::size_t start = 0; start < noise.size(); start += Step) {
-        const std::size_t centre = start + Step / 2;
-        const std::size_t from = centre > half ? centre - half : 0;
-        const std::size_t to = std::min(noise.size(), centre + half);
-        window.assign(noise.begin() + static_cast<std::ptrdiff_t>(from),
-                      noise.begin() + static_cast<std::ptrdiff_t>(to));
-        const auto middle =
-            window.begin() +
-            static_cast<std::ptrdiff_t>(LowPercentile * static_cast<double>(window.size() - 1));
-        std::nth_element(window.begin(), middle, window.end());
-        std::fill(steady.begin() + static_cast<std::ptrdiff_t>(start),
-                  steady.begin() +
-                      static_cast<std::ptrdiff_t>(std::min(noise.size(), start + Step)),
-                  *middle * LowToMean);
+    for (std::size_t i = 0; i < steady.size(); ++i) {
+        steady[i] = levels[i / Step] * LowToMean;
     }
     return steady;
 }

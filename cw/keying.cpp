@@ -1,5 +1,7 @@
 #include "cw/keying.h"
 
+#include "cw/sliding_percentile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,25 +36,6 @@ std::vector<float> Smoothed(std::span<const float> envelope, std::size_t span)
     return smooth;
 }
 
-// On level around every LevelStep-th value [ln power].
-std::vector<float> OnLevels(std::span<const float> smooth, std::size_t halfWindow)
-{
-    std::vector<float> levels((smooth.size() + LevelStep - 1) / LevelStep);
-    std::vector<float> window;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::size_t centre = i * LevelStep + LevelStep / 2;
-        const std::size_t from = centre > halfWindow ? centre - halfWindow : 0;
-        const std::size_t to = std::min(smooth.size(), centre + halfWindow);
-        window.assign(smooth.begin() + static_cast<std::ptrdiff_t>(from),
-                      smooth.begin() + static_cast<std::ptrdiff_t>(to));
-        const auto at = window.begin() + static_cast<std::ptrdiff_t>(
-                                             OnPercentile * static_cast<double>(window.size() - 1));
-        std::nth_element(window.begin(), at, window.end());
-        levels[i] = std::log(std::max(*at, 1e-6F));
-    }
-    return levels;
-}
-
 } // namespace
 
 std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopSeconds,
@@ -67,7 +50,10 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
     const std::vector<float> smooth = Smoothed(envelope, span);
     const auto halfWindow =
         static_cast<std::size_t>(std::lround(0.5 * settings.levelWindowSeconds / hopSeconds));
-    const std::vector<float> onLevels = OnLevels(smooth, halfWindow);
+    std::vector<float> onLevels = SlidingPercentile(smooth, LevelStep, halfWindow, OnPercentile);
+    for (float &level : onLevels) {
+        level = std::log(std::max(level, 1e-6F)); // [ln power]
+    }
     const auto minOn = static_cast<float>(settings.minOnDb * std::log(10.0) / 10.0);
     const auto maxBelowOn = static_cast<float>(settings.maxBelowOnDb * std::log(10.0) / 10.0);
 

@@ -40,7 +40,7 @@ MorseTiming Timing(std::span<const KeyingRun> runs, const LineDecoderSettings &s
 }
 
 // A first timing from hard decisions on the envelope: enough for the first
-// soft reading, which then gives each line its own.
+// soft reading, which then gives each frame its own.
 MorseTiming RoughTiming(std::span<const float> envelope, double hopSeconds,
                         const LineDecoderSettings &settings)
 {

@@ -1,5 +1,7 @@
 #include "cw/mark_evidence.h"
 
+#include "cw/sliding_percentile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,49 +18,6 @@ constexpr double MinOnLevel = 1.0; // [tone over noise power] below it nothing i
 // One value far above the level (a click the noise estimate missed) must not
 // decide an element alone.
 constexpr double MaxHopEvidence = 12.0;
-
-// The tone's power over the noise when the key is down, around every
-// LevelStep-th hop.
-std::vector<float> PercentileLevels(std::span<const float> envelope, std::size_t halfWindow)
-{
-    std::vector<float> levels((envelope.size() + LevelStep - 1) / LevelStep);
-    std::vector<float> window;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::size_t centre = i * LevelStep + LevelStep / 2;
-        const std::size_t from = centre > halfWindow ? centre - halfWindow : 0;
-        const std::size_t to = std::min(envelope.size(), centre + halfWindow);
-        window.assign(envelope.begin() + static_cast<std::ptrdiff_t>(from),
-                      envelope.begin() + static_cast<std::ptrdiff_t>(to));
-        const auto at = window.begin() + static_cast<std::ptrdiff_t>(
-                                             OnPercentile * static_cast<double>(window.size() - 1));
-        std::nth_element(window.begin(), at, window.end());
-        // Noise alone averages 1: what lies above it is the tone.
-        levels[i] = std::max(static_cast<float>(MinOnLevel), *at - 1.0F);
-    }
-    return levels;
-}
-
-std::vector<float> Evidence(std::span<const float> envelope, std::span<const float> levels,
-                            const MarkEvidenceSettings &settings)
-{
-    std::vector<float> evidence(envelope.size());
-    for (std::size_t i = 0; i < envelope.size(); ++i) {
-        // Noise alone: exponential with mean 1; with the key down: Rician
-        // with the level's power over the noise.
-        const double on = levels[i / LevelStep];
-        const double value = std::max(0.0F, envelope[i]);
-        const double ratio = -on + LogBesselI0(2.0 * std::sqrt(value * on));
-        evidence[i] = static_cast<float>(settings.hopWeight *
-                                         std::clamp(ratio, -MaxHopEvidence, MaxHopEvidence));
-    }
-    return evidence;
-}
-
-std::size_t HalfWindow(double hopSeconds, const MarkEvidenceSettings &settings)
-{
-    return std::max<std::size_t>(
-        1, static_cast<std::size_t>(std::lround(0.5 * settings.levelWindowSeconds / hopSeconds)));
-}
 
 } // namespace
 
@@ -87,8 +46,23 @@ double LogBesselI0(double x)
 std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSeconds,
                                 MarkEvidenceSettings settings)
 {
-    return Evidence(envelope, PercentileLevels(envelope, HalfWindow(hopSeconds, settings)),
-                    settings);
+    const auto halfWindow = std::max<std::size_t>(
+        1, static_cast<std::size_t>(std::lround(0.5 * settings.levelWindowSeconds / hopSeconds)));
+    const std::vector<float> levels =
+        SlidingPercentile(envelope, LevelStep, halfWindow, OnPercentile);
+    std::vector<float> evidence(envelope.size());
+    for (std::size_t i = 0; i < envelope.size(); ++i) {
+        // The tone's power over the noise with the key down: noise alone
+        // averages 1, what lies above it is the tone.
+        const double on = std::max(MinOnLevel, double{levels[i / LevelStep]} - 1.0);
+        // Noise alone: exponential with mean 1; with the key down: Rician
+        // with that power.
+        const double value = std::max(0.0F, envelope[i]);
+        const double ratio = -on + LogBesselI0(2.0 * std::sqrt(value * on));
+        evidence[i] = static_cast<float>(settings.hopWeight *
+                                         std::clamp(ratio, -MaxHopEvidence, MaxHopEvidence));
+    }
+    return evidence;
 }
 
 } // namespace orvanta::cw

@@ -54,6 +54,26 @@ struct Durations
         }
     }
     [[nodiscard]] std::size_t longest() const { return shortest + logProbability.size() - 1; }
+
+    struct Best
+    {
+        float score = Impossible;
+        std::size_t length = 0; // 0: no path leads here
+    };
+
+    // The best segment ending at step k: before(length) scores the path up
+    // to its start (Impossible where none leads), this table its length.
+    template <typename Before> [[nodiscard]] Best bestEnding(std::size_t k, Before before) const
+    {
+        Best best;
+        for (std::size_t i = 0; i < logProbability.size() && shortest + i <= k; ++i) {
+            const float score = before(shortest + i) + logProbability[i];
+            if (score > best.score) {
+                best = {score, shortest + i};
+            }
+        }
+        return best;
+    }
 };
 
 // The code tree of every slot: a node per pattern prefix of an allowed
@@ -223,26 +243,12 @@ SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
             const Durations &lengths = markDurations[static_cast<std::size_t>(node.element)];
             const auto parent = static_cast<std::size_t>(node.parent);
             const bool fromRoot = tree.nodes[parent].parent < 0;
-            float best = Impossible;
-            std::size_t bestLength = 0;
-            for (std::size_t i = 0; i < lengths.logProbability.size(); ++i) {
-                const std::size_t length = lengths.shortest + i;
-                if (length > k) {
-                    break;
-                }
+            const auto [best, bestLength] = lengths.bestEnding(k, [&](std::size_t length) {
                 const std::size_t j = k - length;
                 const float start = fromRoot ? boundary[(j & mask) * slotCount + node.slot]
                                              : gap[(j & mask) * nodeCount + parent];
-                if (start == Impossible) {
-                    continue;
-                }
-                const auto score =
-                    static_cast<float>(start + (sum[k] - sum[j])) + lengths.logProbability[i];
-                if (score > best) {
-                    best = score;
-                    bestLength = length;
-                }
-            }
+                return static_cast<float>(start + (sum[k] - sum[j]));
+            });
             mark[row * nodeCount + n] = best;
             markLength[k * nodeCount + n] = static_cast<std::uint8_t>(bestLength);
             if (best != Impossible && node.character != 0) {
@@ -260,23 +266,8 @@ SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
             if (tree.nodes[n].parent < 0 || !tree.nodes[n].hasChildren) {
                 continue;
             }
-            float best = Impossible;
-            std::size_t bestLength = 0;
-            for (std::size_t i = 0; i < elementGap.logProbability.size(); ++i) {
-                const std::size_t length = elementGap.shortest + i;
-                if (length > k) {
-                    break;
-                }
-                const float before = mark[((k - length) & mask) * nodeCount + n];
-                if (before == Impossible) {
-                    continue;
-                }
-                const float score = before + elementGap.logProbability[i];
-                if (score > best) {
-                    best = score;
-                    bestLength = length;
-                }
-            }
+            const auto [best, bestLength] = elementGap.bestEnding(
+                k, [&](std::size_t length) { return mark[((k - length) & mask) * nodeCount + n]; });
             gap[row * nodeCount + n] = best;
             gapLength[k * nodeCount + n] = static_cast<std::uint8_t>(bestLength);
         }
@@ -285,20 +276,12 @@ SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
             float best = Impossible;
             GapBack back;
             const auto consider = [&](const Durations &lengths, float prior, Entry entry) {
-                for (std::size_t i = 0; i < lengths.logProbability.size(); ++i) {
-                    const std::size_t length = lengths.shortest + i;
-                    if (length > k) {
-                        break;
-                    }
-                    const float before = closed[((k - length) & mask) * slotCount + t];
-                    if (before == Impossible) {
-                        continue;
-                    }
-                    const float score = before + lengths.logProbability[i] + prior;
-                    if (score > best) {
-                        best = score;
-                        back = {static_cast<std::uint32_t>(k - length), entry};
-                    }
+                const Durations::Best gapBest = lengths.bestEnding(k, [&](std::size_t length) {
+                    return closed[((k - length) & mask) * slotCount + t];
+                });
+                if (gapBest.score + prior > best) {
+                    best = gapBest.score + prior;
+                    back = {static_cast<std::uint32_t>(k - gapBest.length), entry};
                 }
             };
             consider(characterGap, characterGapPrior, Entry::CharacterGap);
@@ -361,8 +344,7 @@ SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
             n = parent;
         }
         slot = tree.nodes[n].slot;
-        character.firstMark = marks.size() - 1; // reversed below
-        characters.push_back(character);
+        characters.push_back(character); // its first mark is set once in time order
         const GapBack back = boundaryBack[k * slotCount + slot];
         if (back.entry == Entry::Start || back.entry == Entry::None) {
             break;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -40,6 +41,35 @@ std::vector<float> KeyedChirpWithCarrier(double seconds, double startHz, double 
     return samples;
 }
 
+struct TimedPoint
+{
+    double seconds = 0.0; // the middle of the point's search window
+    TrackPoint point;
+};
+
+// The track of samples through the spectrum and the tone search.
+std::vector<TimedPoint> Track(const std::vector<float> &samples)
+{
+    ShortTimeSpectrum spectrum(Rate);
+    ToneSearch search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds());
+    const double block = static_cast<double>(search.blockFrames()) * spectrum.hopSeconds();
+    ToneTracker tracker(spectrum.firstBinHz(), spectrum.binHz(), block);
+    spectrum.push(samples, [&](std::span<const float> power) {
+        if (search.push(power)) {
+            tracker.push(search.scores(), search.keyedPower());
+        }
+    });
+    tracker.finish();
+    // Point k is the middle of the k-th search window.
+    const double firstCentre =
+        0.5 * static_cast<double>(search.windowFrames()) * spectrum.hopSeconds();
+    std::vector<TimedPoint> track;
+    while (const std::optional<TrackPoint> point = tracker.pop()) {
+        track.push_back({firstCentre + static_cast<double>(track.size()) * block, *point});
+    }
+    return track;
+}
+
 TEST(ToneTracker, FollowsADriftingKeyedToneAndIgnoresTheSteadyCarrier)
 {
     struct Case
@@ -56,29 +86,14 @@ TEST(ToneTracker, FollowsADriftingKeyedToneAndIgnoresTheSteadyCarrier)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const double seconds = 12.0;
-        ShortTimeSpectrum spectrum(Rate);
-        ToneSearch search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds());
-        const double block = static_cast<double>(search.blockFrames()) * spectrum.hopSeconds();
-        ToneTracker tracker(spectrum.firstBinHz(), spectrum.binHz(), block);
-        spectrum.push(KeyedChirpWithCarrier(seconds, c.startHz, c.driftHzPerSecond, c.carrierHz),
-                      [&](std::span<const float> power) {
-                          if (search.push(power)) {
-                              tracker.push(search.scores(), search.keyedPower());
-                          }
-                      });
-        tracker.finish();
-        // Point k is the middle of the k-th search window.
-        const double firstCentre =
-            0.5 * static_cast<double>(search.windowFrames()) * spectrum.hopSeconds();
-        std::size_t points = 0;
-        while (const std::optional<TrackPoint> point = tracker.pop()) {
-            const double t = firstCentre + static_cast<double>(points++) * block;
-            ASSERT_TRUE(point->active) << t;
+        const std::vector<TimedPoint> track =
+            Track(KeyedChirpWithCarrier(12.0, c.startHz, c.driftHzPerSecond, c.carrierHz));
+        for (const auto &[t, point] : track) {
+            ASSERT_TRUE(point.active) << t;
             // Half the 42 Hz resolution of the spectrum.
-            EXPECT_NEAR(point->frequencyHz, c.startHz + c.driftHzPerSecond * t, 21.0) << t;
+            EXPECT_NEAR(point.frequencyHz, c.startHz + c.driftHzPerSecond * t, 21.0) << t;
         }
-        EXPECT_GT(points, 100U);
+        EXPECT_GT(track.size(), 100U);
     }
 }
 
@@ -88,24 +103,10 @@ TEST(ToneTracker, FollowsADriftingKeyedToneAndIgnoresTheSteadyCarrier)
 TEST(ToneTracker, LetsGoWithinThreeSecondsOfTheLastMark)
 {
     constexpr double KeyedSeconds = 6.0;
-    ShortTimeSpectrum spectrum(Rate);
-    ToneSearch search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds());
-    const double block = static_cast<double>(search.blockFrames()) * spectrum.hopSeconds();
-    ToneTracker tracker(spectrum.firstBinHz(), spectrum.binHz(), block);
-    spectrum.push(KeyedChirpWithCarrier(KeyedSeconds + 6.0, 1000.0, 20.0, 1600.0, KeyedSeconds),
-                  [&](std::span<const float> power) {
-                      if (search.push(power)) {
-                          tracker.push(search.scores(), search.keyedPower());
-                      }
-                  });
-    tracker.finish();
-    const double firstCentre =
-        0.5 * static_cast<double>(search.windowFrames()) * spectrum.hopSeconds();
     double lastActive = 0.0;
-    std::size_t points = 0;
-    while (const std::optional<TrackPoint> point = tracker.pop()) {
-        const double t = firstCentre + static_cast<double>(points++) * block;
-        lastActive = point->active ? t : lastActive;
+    for (const auto &[t, point] :
+         Track(KeyedChirpWithCarrier(KeyedSeconds + 6.0, 1000.0, 20.0, 1600.0, KeyedSeconds))) {
+        lastActive = point.active ? t : lastActive;
     }
     EXPECT_GT(lastActive, KeyedSeconds - 0.5);
     EXPECT_LT(lastActive, KeyedSeconds + 3.0);
