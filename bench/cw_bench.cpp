@@ -1,4 +1,4 @@
-// Morse decoding quality and speed on synthetic passes (cw/sim): per SNR the
+// Morse decoding quality and speed on synthetic passes (sim/): per SNR the
 // share of frames decoded exactly and the character error rate, ours beside
 // multimon-ng's on the same audio; then the speed at 8 and 48 kHz, and a
 // pass of pure noise.
@@ -8,10 +8,10 @@
 //   cw_bench --write-pass SNR > pass.s16    one pass, 8 kHz signed 16-bit
 //   cw_bench --stream RATE < samples.s16   decode standard input (peak memory)
 #include "cw/morse_decoder.h"
-#include "cw/resampler.h"
-#include "cw/sim/beacon_text.h"
-#include "cw/sim/channel.h"
-#include "cw/tone_front_end.h"
+#include "audio/resampler.h"
+#include "sim/beacon_text.h"
+#include "sim/channel.h"
+#include "cw/front/tone_front_end.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,7 @@
 namespace {
 
 namespace cw = orvanta::cw;
-namespace sim = orvanta::cw::sim;
+namespace sim = orvanta::sim;
 
 constexpr double Rate = 8000.0;
 constexpr double MultimonRate = 22050.0;
@@ -147,7 +147,7 @@ struct Score
 // multimon-ng on the pass: 22050 Hz signed 16-bit raw, as it wants.
 std::string RunMultimon(const std::vector<float> &samples, const Options &options)
 {
-    cw::Resampler resampler(Rate, MultimonRate);
+    audio::Resampler resampler(Rate, MultimonRate);
     std::vector<float> out;
     resampler.push(samples, out);
     resampler.finish(out);
@@ -256,12 +256,12 @@ void Speed()
     const double at8 = CpuSeconds() - start;
 
     // The same pass at 48 kHz, as recordings come: resampled to 8 kHz, then decoded.
-    cw::Resampler up(Rate, 48000.0);
+    audio::Resampler up(Rate, 48000.0);
     std::vector<float> high;
     up.push(samples, high);
     up.finish(high);
     start = CpuSeconds();
-    cw::Resampler down(48000.0, Rate);
+    audio::Resampler down(48000.0, Rate);
     cw::MorseDecoder decoder(Rate);
     std::vector<float> low;
     for (std::size_t at = 0; at < high.size(); at += Chunk) {

@@ -1,8 +1,8 @@
 #include "cw_command.h"
 
-#include "cw/audio_decoder.h"
-#include "cw/audio_file.h"
-#include "cw/file_decoding.h"
+#include "audio/audio_decoder.h"
+#include "audio/audio_file.h"
+#include "audio/file_decoding.h"
 #include "cw_options.h"
 #include "output_buffer.h"
 #include "platform.h"
@@ -67,14 +67,14 @@ bool DecodeRecording(const std::string &file, const CwOptions &options, Standard
 {
     const bool standardInput = file == "-";
     const std::string_view label = standardInput ? StandardInputLabel : std::string_view(file);
-    cw::AudioOpenResult opened =
-        standardInput ? cw::AudioFile::openDescriptor(streams.input) : cw::AudioFile::open(file);
+    audio::AudioOpenResult opened =
+        standardInput ? audio::AudioFile::openDescriptor(streams.input) : audio::AudioFile::open(file);
     if (!opened.file) {
         ReportFailure(streams.error, label, opened.error);
         return false;
     }
-    const cw::DecodeOutcome outcome =
-        cw::DecodeAudio(*opened.file, {options.toneHz, options.wordsPerMinute},
+    const audio::DecodeOutcome outcome =
+        audio::DecodeAudio(*opened.file, {options.toneHz, options.wordsPerMinute},
                         {[&out](const std::string &line) { out.write(line); },
                          [&out](double /*fraction*/) {
                              return !out.failed();
@@ -90,7 +90,7 @@ bool DecodeRecording(const std::string &file, const CwOptions &options, Standard
 // false when reading failed.
 bool DecodeRawInput(const CwOptions &options, StandardStreams streams, LineWriter &out)
 {
-    cw::AudioDecoder decoder(options.rawRateHz, {options.toneHz, options.wordsPerMinute});
+    audio::AudioDecoder decoder(options.rawRateHz, {options.toneHz, options.wordsPerMinute});
     std::vector<char> bytes(RawBlockBytes + 1);
     std::vector<float> samples;
     std::size_t held = 0; // a byte of a sample split between two reads

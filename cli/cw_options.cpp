@@ -1,6 +1,6 @@
 #include "cw_options.h"
 
-#include "cw/audio_decoder.h"
+#include "audio/audio_decoder.h"
 
 #include <array>
 #include <charconv>
@@ -23,8 +23,8 @@ struct ValueOption
 constexpr std::array<ValueOption, 3> ValueOptions{{
     {"--tone", &CwOptions::toneHz, 150.0, 3500.0, "Hz"},
     {"--wpm", &CwOptions::wordsPerMinute, 10.0, 40.0, "WPM"},
-    {"--raw", &CwOptions::rawRateHz, cw::AudioDecoder::MinimumRateHz,
-     cw::AudioDecoder::MaximumRateHz, "Hz"},
+    {"--raw", &CwOptions::rawRateHz, audio::AudioDecoder::MinimumRateHz,
+     audio::AudioDecoder::MaximumRateHz, "Hz"},
 }};
 
 std::optional<double> NumberIn(std::string_view text)

@@ -1,7 +1,7 @@
 #include "cw/morse_decoder.h"
 
-#include "cw/line_decoder.h"
-#include "cw/tone_front_end.h"
+#include "cw/reading/line_decoder.h"
+#include "cw/front/tone_front_end.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 // line never holds a line end. When the first byte's low bit is set, the rest
 // follows a WAV header of its own, so that sample data reaches the decoder
 // as often as broken headers reach libsndfile.
-#include "cw/audio_file.h"
-#include "cw/file_decoding.h"
+#include "audio/audio_file.h"
+#include "audio/file_decoding.h"
 
 #include <array>
 #include <cstdint>
@@ -74,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(fd >= 0 &&
           write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()));
     lseek(fd, 0, SEEK_SET);
-    orvanta::cw::AudioOpenResult opened = orvanta::cw::AudioFile::openDescriptor(fd);
+    orvanta::audio::AudioOpenResult opened = orvanta::audio::AudioFile::openDescriptor(fd);
     if (!opened.file) {
         Check(!opened.error.empty());
     } else {
-        orvanta::cw::AudioFile &file = *opened.file;
-        const orvanta::cw::DecodeOutcome outcome = orvanta::cw::DecodeAudio(
+        orvanta::audio::AudioFile &file = *opened.file;
+        const orvanta::audio::DecodeOutcome outcome = orvanta::audio::DecodeAudio(
             file, {},
             {[](const std::string &line) { Check(line.find('\n') == std::string::npos); },
              [&file](double fraction) {

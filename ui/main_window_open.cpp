@@ -3,7 +3,7 @@
 // GUI thread. Either replaces the paste box's text as one change, so the
 // usual parse and refresh follow; the status line says what was found.
 
-#include "cw/audio_file.h"
+#include "audio/audio_file.h"
 #include "decoder/frame_lines.h"
 #include "decoder/text_encoding.h"
 #include "main_window.h"
@@ -86,7 +86,7 @@ void MainWindow::OpenFile(const QString &path)
         placeLog(name, path);
         return;
     }
-    cw::AudioOpenResult opened = cw::AudioFile::open(QFile::encodeName(path).toStdString());
+    audio::AudioOpenResult opened = audio::AudioFile::open(QFile::encodeName(path).toStdString());
     if (opened.file) {
         m_recording = new RecordingDecoding(std::move(opened.file), name, this);
         connect(m_recording, &RecordingDecoding::finished, this,

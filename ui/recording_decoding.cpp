@@ -1,7 +1,7 @@
 #include "recording_decoding.h"
 
-#include "cw/audio_file.h"
-#include "cw/file_decoding.h"
+#include "audio/audio_file.h"
+#include "audio/file_decoding.h"
 
 #include <QProgressDialog>
 #include <QPromise>
@@ -14,11 +14,11 @@ namespace {
 // the reports cost nothing.
 constexpr int ProgressSteps = 1000;
 
-DecodedRecording Decode(QPromise<DecodedRecording> &promise, cw::AudioFile &file)
+DecodedRecording Decode(QPromise<DecodedRecording> &promise, audio::AudioFile &file)
 {
     DecodedRecording recording;
     promise.setProgressRange(0, ProgressSteps);
-    const cw::DecodeOutcome outcome = cw::DecodeAudio(
+    const audio::DecodeOutcome outcome = audio::DecodeAudio(
         file, {},
         {[&recording](const std::string &line) {
              recording.text += line;
@@ -37,7 +37,7 @@ DecodedRecording Decode(QPromise<DecodedRecording> &promise, cw::AudioFile &file
 
 } // namespace
 
-RecordingDecoding::RecordingDecoding(std::unique_ptr<cw::AudioFile> file, const QString &name,
+RecordingDecoding::RecordingDecoding(std::unique_ptr<audio::AudioFile> file, const QString &name,
                                      QWidget *parent)
     : QObject(parent)
 {
@@ -61,7 +61,7 @@ RecordingDecoding::RecordingDecoding(std::unique_ptr<cw::AudioFile> file, const 
     connect(&m_watcher, &QFutureWatcherBase::finished, this, &RecordingDecoding::deliver);
 
     // Shared, so that the task can be copied to the pool; it is the only user.
-    std::shared_ptr<cw::AudioFile> recording(std::move(file));
+    std::shared_ptr<audio::AudioFile> recording(std::move(file));
     m_future = QtConcurrent::run([recording](QPromise<DecodedRecording> &promise) {
         promise.addResult(Decode(promise, *recording));
     });

@@ -17,7 +17,7 @@ class QWidget;
 
 namespace orvanta {
 
-namespace cw {
+namespace audio {
 class AudioFile;
 }
 
@@ -34,7 +34,7 @@ class RecordingDecoding : public QObject
   public:
     // Starts decoding the opened recording at once; the dialog, named
     // "OpenProgress", is window-modal over parent.
-    RecordingDecoding(std::unique_ptr<cw::AudioFile> file, const QString &name, QWidget *parent);
+    RecordingDecoding(std::unique_ptr<audio::AudioFile> file, const QString &name, QWidget *parent);
     // Cancels a decoding still running and waits for it to stop.
     ~RecordingDecoding() override;
     RecordingDecoding(const RecordingDecoding &) = delete;

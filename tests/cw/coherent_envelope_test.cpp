@@ -1,5 +1,5 @@
-#include "cw/coherent_envelope.h"
-#include "cw/tone_mixer.h"
+#include "cw/front/coherent_envelope.h"
+#include "cw/front/tone_mixer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "cw/mark_evidence.h"
+#include "cw/reading/mark_evidence.h"
 
 #include <cmath>
 #include <complex>

@@ -1,6 +1,6 @@
 #include "cw/morse_decoder.h"
-#include "cw/sim/beacon_text.h"
-#include "cw/sim/channel.h"
+#include "sim/beacon_text.h"
+#include "sim/channel.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 namespace {
 
 using orvanta::cw::MorseDecoder;
-namespace sim = orvanta::cw::sim;
+namespace sim = orvanta::sim;
 
 std::vector<std::string> DecodeInChunks(const std::vector<float> &samples, double rateHz,
                                         std::size_t chunk)

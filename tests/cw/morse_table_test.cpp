@@ -1,4 +1,4 @@
-#include "cw/morse_table.h"
+#include "cw/morse/morse_table.h"
 
 #include <gtest/gtest.h>
 #include <set>

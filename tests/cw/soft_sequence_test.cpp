@@ -1,6 +1,6 @@
-#include "cw/frame_prior.h"
-#include "cw/morse_table.h"
-#include "cw/soft_sequence.h"
+#include "cw/reading/frame_prior.h"
+#include "cw/morse/morse_table.h"
+#include "cw/reading/soft_sequence.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "cw/sim/channel.h"
-#include "cw/tone_front_end.h"
+#include "sim/channel.h"
+#include "cw/front/tone_front_end.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 using orvanta::cw::ToneFrontEnd;
 using orvanta::cw::TrackedTransmission;
-namespace sim = orvanta::cw::sim;
+namespace sim = orvanta::sim;
 
 // A short transmission at +6 dB with the steady carrier 6 dB stronger a
 // couple of hundred hertz from the tone, where the hop rate folds it next to

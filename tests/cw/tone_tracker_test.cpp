@@ -1,6 +1,6 @@
-#include "cw/short_time_fourier.h"
-#include "cw/tone_search.h"
-#include "cw/tone_tracker.h"
+#include "cw/front/short_time_fourier.h"
+#include "cw/front/tone_search.h"
+#include "cw/front/tone_tracker.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

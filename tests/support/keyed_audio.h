@@ -4,7 +4,7 @@
 // text keyed in Morse (the decoder's own table) as a clean tone with soft
 // edges and a little seeded noise, written in any format libsndfile writes.
 
-#include "cw/morse_table.h"
+#include "cw/morse/morse_table.h"
 
 #include <algorithm>
 #include <array>

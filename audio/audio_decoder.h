@@ -1,0 +1,45 @@
+#pragma once
+
+// The front of the Morse decoder for audio at the rate it comes in: samples
+// at 8000 Hz or more are resampled to the decoder's 8000 Hz and decoded.
+// Streaming like the stages behind it: chunks of any size give the same
+// lines, and memory does not grow with the length of the audio.
+
+#include "cw/morse_decoder.h"
+#include "audio/resampler.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orvanta::audio {
+
+class AudioDecoder
+{
+  public:
+    // Enough for the highest beacon tone, 3500 Hz, with room for the filters.
+    static constexpr double DecoderRateHz = 8000.0;
+    // The input rates taken: lower ones lose the highest tones; the upper
+    // bound is far above any sound card's and keeps the resampler sane.
+    static constexpr double MinimumRateHz = 8000.0;
+    static constexpr double MaximumRateHz = 384000.0;
+
+    // inputRateHz: MinimumRateHz to MaximumRateHz.
+    explicit AudioDecoder(double inputRateHz, cw::DecoderOptions options = {});
+
+    // Mono samples at the input rate, full scale at +-1.
+    void push(std::span<const float> samples);
+    // End of the audio: completes the line in progress.
+    void finish();
+    // The lines completed since the last call, oldest first.
+    [[nodiscard]] std::vector<std::string> takeLines() { return m_decoder.takeLines(); }
+
+    [[nodiscard]] double inputRateHz() const { return m_resampler.inputRateHz(); }
+
+  private:
+    Resampler m_resampler;
+    cw::MorseDecoder m_decoder;
+    std::vector<float> m_resampled; // reused for every chunk
+};
+
+} // namespace orvanta::audio

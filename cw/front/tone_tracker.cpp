@@ -1,0 +1,163 @@
+#include "cw/front/tone_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta::cw {
+
+ToneTracker::ToneTracker(double firstBinHz, double binHz, double blockSeconds,
+                         ToneTrackerSettings settings)
+    : m_settings(settings), m_firstBinHz(firstBinHz), m_binHz(binHz), m_blockSeconds(blockSeconds)
+{
+    m_backfillBlocks =
+        static_cast<std::size_t>(std::lround(settings.backfillSeconds / blockSeconds));
+}
+
+void ToneTracker::pin(double frequencyHz)
+{
+    m_pinned = true;
+    m_active = true;
+    m_bin = (frequencyHz - m_firstBinHz) / m_binHz;
+}
+
+double ToneTracker::refinedPeak(std::span<const float> scores, std::size_t bin) const
+{
+    if (bin == 0 || bin + 1 >= scores.size()) {
+        return static_cast<double>(bin);
+    }
+    const double left = scores[bin - 1];
+    const double centre = scores[bin];
+    const double right = scores[bin + 1];
+    const double curvature = left - 2.0 * centre + right;
+    if (curvature >= 0.0) {
+        return static_cast<double>(bin);
+    }
+    return static_cast<double>(bin) + std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
+}
+
+void ToneTracker::push(std::span<const float> scores, std::span<const float> keyedPower)
+{
+    if (scores.empty()) {
+        return;
+    }
+    if (m_pinned) {
+        const auto bin = static_cast<std::size_t>(
+            std::clamp(std::lround(m_bin), 0L, static_cast<long>(scores.size()) - 1));
+        m_pending.push_back({true, toHz(m_bin), scores[bin]});
+        return;
+    }
+    const auto lowBin = static_cast<std::size_t>(
+        std::max(0.0, std::ceil((m_settings.lowHz - m_firstBinHz) / m_binHz)));
+    const auto highBin = std::min(
+        scores.size() - 1,
+        static_cast<std::size_t>(std::max(0.0, (m_settings.highHz - m_firstBinHz) / m_binHz)));
+    std::size_t best = lowBin;
+    for (std::size_t k = lowBin; k <= highBin; ++k) {
+        if (scores[k] > scores[best]) {
+            best = k;
+        }
+    }
+    const double bestScore = scores[best];
+    const double searchBins = m_settings.searchHz / m_binHz;
+
+    if (!m_active) {
+        if (bestScore >= m_settings.acquireScore) {
+            if (m_candidateBin >= 0.0 &&
+                std::abs(static_cast<double>(best) - m_candidateBin) <= searchBins) {
+                m_active = true;
+                m_bin = refinedPeak(scores, best);
+                m_rate = 0.0;
+                m_silentSeconds = 0.0;
+                m_rivalSeconds = 0.0;
+                m_sinceAcquired = 0;
+                const std::size_t reach = std::min(m_backfillBlocks, m_pending.size());
+                for (std::size_t i = m_pending.size() - reach; i < m_pending.size(); ++i) {
+                    m_pending[i] = {true, toHz(m_bin), m_pending[i].score};
+                }
+            }
+            m_candidateBin = static_cast<double>(best);
+        } else {
+            m_candidateBin = -1.0;
+        }
+        if (!m_active) {
+            m_pending.push_back({false, 0.0, bestScore});
+            return;
+        }
+    }
+
+    const double maxRate = m_settings.maxDriftHzPerSecond * m_blockSeconds / m_binHz;
+    m_bin += m_rate;
+    const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(m_bin - searchBins)));
+    const auto to =
+        std::min(scores.size() - 1, static_cast<std::size_t>(std::ceil(m_bin + searchBins)));
+    std::size_t localBest = std::clamp(static_cast<std::size_t>(std::lround(m_bin)), from, to);
+    for (std::size_t k = from; k <= to; ++k) {
+        if (scores[k] > scores[localBest]) {
+            localBest = k;
+        }
+    }
+    const double localScore = scores[localBest];
+    // The tone is placed by the peak of its keyed power: a strong tone's
+    // score is flat over several bins and its peak wanders among them. Bins
+    // that score as steady take no part: beside a strong carrier the noise
+    // alone moves the power a lot, though the score stays low.
+    const std::span<const float> placing = keyedPower.size() == scores.size() ? keyedPower : scores;
+    std::size_t local = localBest;
+    for (std::size_t k = from; k <= to; ++k) {
+        if (scores[k] > m_settings.steadyScore && placing[k] > placing[local]) {
+            local = k;
+        }
+    }
+    if (localScore >= m_settings.keepScore) {
+        const double residual = refinedPeak(placing, local) - m_bin;
+        m_bin += m_settings.alpha * residual;
+        m_rate = std::clamp(m_rate + m_settings.beta * residual, -maxRate, maxRate);
+        m_silentSeconds = 0.0;
+    } else {
+        m_silentSeconds += m_blockSeconds;
+    }
+
+    const bool rival = bestScore >= m_settings.acquireScore && bestScore > 2.0 * localScore &&
+                       std::abs(static_cast<double>(best) - m_bin) > searchBins;
+    if (rival && m_rivalBin >= 0.0 &&
+        std::abs(static_cast<double>(best) - m_rivalBin) <= searchBins) {
+        m_rivalSeconds += m_blockSeconds;
+    } else {
+        m_rivalSeconds = 0.0;
+    }
+    m_rivalBin = rival ? static_cast<double>(best) : -1.0;
+    if (m_rivalSeconds >= m_settings.rivalSeconds) {
+        m_bin = refinedPeak(scores, best);
+        m_rate = 0.0;
+        m_rivalSeconds = 0.0;
+        m_silentSeconds = 0.0;
+    }
+
+    m_pending.push_back({true, toHz(m_bin), localScore});
+    if (m_sinceAcquired < m_settleBlocks) {
+        ++m_sinceAcquired;
+        // Redraw the points since the start of the backfill along the current line.
+        const std::size_t reach = std::min(m_pending.size(), m_backfillBlocks + m_sinceAcquired);
+        for (std::size_t age = 1; age < reach; ++age) {
+            TrackPoint &point = m_pending[m_pending.size() - 1 - age];
+            point.frequencyHz = toHz(m_bin - m_rate * static_cast<double>(age));
+        }
+    }
+    if (m_silentSeconds >= m_settings.loseSeconds) {
+        m_active = false;
+        m_candidateBin = -1.0;
+    }
+}
+
+std::optional<TrackPoint> ToneTracker::pop()
+{
+    if (m_pending.empty() ||
+        (!m_finished && m_pending.size() <= m_backfillBlocks + m_settleBlocks)) {
+        return std::nullopt;
+    }
+    TrackPoint point = m_pending.front();
+    m_pending.pop_front();
+    return point;
+}
+
+} // namespace orvanta::cw

@@ -1,0 +1,192 @@
+#include "cw/reading/line_decoder.h"
+
+#include "cw/reading/frame_prior.h"
+#include "cw/reading/keying.h"
+#include "cw/reading/mark_evidence.h"
+#include "cw/reading/morse_timing.h"
+#include "cw/reading/soft_sequence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace orvanta::cw {
+
+namespace {
+
+constexpr double FirstSmoothSeconds = 0.010; // before the speed is known: shorter than any dot
+constexpr double SmoothDots = 0.2;           // then: a fraction of a dot, no gap is smoothed away
+constexpr std::size_t MinMarksForTiming = 20;
+constexpr double LineMarginSeconds = 0.5;  // of silence kept around a line when it is read again
+constexpr std::size_t MaxLengthRepair = 3; // characters a frame reading may be off to be mended
+constexpr float MaxCharacterPrice = 16.0F; // [nats] more than a misread element costs
+constexpr std::size_t PriceSteps = 8;
+
+std::string Trimmed(const std::string &text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+MorseTiming Timing(std::span<const KeyingRun> runs, const LineDecoderSettings &settings)
+{
+    if (settings.wordsPerMinute > 0.0) {
+        return {1.2 / settings.wordsPerMinute, 0.0};
+    }
+    return EstimateTiming(runs);
+}
+
+// A first timing from hard decisions on the envelope: enough for the first
+// soft reading, which then gives each frame its own.
+MorseTiming RoughTiming(std::span<const float> envelope, double hopSeconds,
+                        const LineDecoderSettings &settings)
+{
+    const std::vector<KeyingRun> first = DecideKeying(envelope, hopSeconds, FirstSmoothSeconds);
+    const MorseTiming rough = Timing(first, settings);
+    const std::vector<KeyingRun> runs =
+        MergeShortRuns(DecideKeying(envelope, hopSeconds, SmoothDots * rough.dotSeconds), rough);
+    return Timing(runs, settings);
+}
+
+std::size_t BeginHop(const SoftReading &reading, std::size_t character)
+{
+    return reading.marks[reading.characters[character].firstMark].beginHop;
+}
+
+std::size_t EndHop(const SoftReading &reading, std::size_t character)
+{
+    const SoftReading::Character &c = reading.characters[character];
+    return reading.marks[c.firstMark + c.markCount - 1].endHop;
+}
+
+struct FrameReading
+{
+    SoftReading reading;
+    std::string text; // with the head characters it skipped
+};
+
+FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
+                         const MorseTiming &timing, float characterCost)
+{
+    TextGrammar grammar = FrameGrammar();
+    grammar.characterCost = characterCost;
+    FrameReading frame{DecodeSoft(evidence, hopSeconds, timing, grammar), {}};
+    frame.text = std::string(SkippedHead(frame.reading.openingSlot)) +
+                 ReadingText(frame.reading, 0, frame.reading.characters.size());
+    return frame;
+}
+
+// A frame has FrameLength characters. When its best reading has a few more
+// or fewer (a character split in two or two run together), the best reading
+// of exactly that length is sought by putting a price on every character,
+// searched by halving, and taken when found.
+FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
+                       const MorseTiming &timing)
+{
+    FrameReading best = ReadFrameAt(evidence, hopSeconds, timing, 0.0F);
+    const std::size_t length = FrameEnd(best.text);
+    if (length == FrameLength || length + MaxLengthRepair < FrameLength ||
+        length > FrameLength + MaxLengthRepair) {
+        return best;
+    }
+    const bool tooLong = length > FrameLength;
+    float from = 0.0F;
+    float toward = tooLong ? MaxCharacterPrice : -MaxCharacterPrice;
+    for (std::size_t step = 0; step < PriceSteps; ++step) {
+        const float price = 0.5F * (from + toward);
+        FrameReading frame = ReadFrameAt(evidence, hopSeconds, timing, price);
+        const std::size_t priced = FrameEnd(frame.text);
+        if (priced == FrameLength) {
+            return frame;
+        }
+        // Still on the side it started from: the price must go further.
+        ((priced > FrameLength) == tooLong ? from : toward) = price;
+    }
+    return best;
+}
+
+// Characters [from, to) of the first reading as lines: read again as a frame,
+// with the timing of its own elements, when they begin like one. Stray
+// characters before the frame's head are dropped and head characters lost
+// before the tone was found restored; what follows the frame's closing "AR"
+// is a line of its own.
+void AddLines(std::span<const float> evidence, double hopSeconds, const SoftReading &first,
+              std::size_t from, std::size_t to, const MorseTiming &overall,
+              const LineDecoderSettings &settings, std::vector<std::string> &lines)
+{
+    const auto add = [&lines](const std::string &text) {
+        std::string trimmed = Trimmed(text);
+        if (!trimmed.empty()) {
+            lines.push_back(std::move(trimmed));
+        }
+    };
+    std::string compact;
+    for (std::size_t c = from; c < to; ++c) {
+        compact.push_back(first.characters[c].character);
+    }
+    const std::optional<std::size_t> head = FrameHeadAt(compact);
+    if (!head) {
+        add(ReadingText(first, from, to));
+        return;
+    }
+    const std::size_t headFrom = from + *head;
+    const std::vector<KeyingRun> runs = ReadingRuns(first, headFrom, to, hopSeconds);
+    const auto marks = static_cast<std::size_t>(
+        std::count_if(runs.begin(), runs.end(), [](const KeyingRun &run) { return run.mark; }));
+    const MorseTiming timing = marks >= MinMarksForTiming ? Timing(runs, settings) : overall;
+    const auto margin = static_cast<std::size_t>(std::lround(LineMarginSeconds / hopSeconds));
+    std::size_t begin = BeginHop(first, headFrom) - std::min(BeginHop(first, headFrom), margin);
+    if (headFrom > from) {
+        begin = std::max(begin, (EndHop(first, headFrom - 1) + BeginHop(first, headFrom)) / 2);
+    }
+    const std::size_t end = std::min(evidence.size(), EndHop(first, to - 1) + margin);
+    const FrameReading read = ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing);
+    const SoftReading &frame = read.reading;
+    if (frame.characters.empty()) {
+        add(ReadingText(first, from, to));
+        return;
+    }
+    const std::string_view skipped = SkippedHead(frame.openingSlot);
+    const std::string &text = read.text;
+    const std::size_t length = FrameEnd(text);
+    add(text.substr(0, length));
+    if (length < text.size()) {
+        const std::size_t frameEnd = begin + EndHop(frame, length - skipped.size() - 1);
+        std::size_t rest = headFrom;
+        while (rest < to && BeginHop(first, rest) < frameEnd) {
+            ++rest;
+        }
+        add(ReadingText(first, rest, to));
+    }
+}
+
+} // namespace
+
+std::vector<std::string> DecodeTransmission(std::span<const float> envelope, double hopSeconds,
+                                            LineDecoderSettings settings)
+{
+    std::vector<std::string> lines;
+    if (envelope.empty()) {
+        return lines;
+    }
+    const MorseTiming timing = RoughTiming(envelope, hopSeconds, settings);
+    const std::vector<float> evidence = MarkEvidence(envelope, hopSeconds);
+    const SoftReading reading = DecodeSoft(evidence, hopSeconds, timing, FreeText());
+    const auto breakHops =
+        static_cast<std::size_t>(std::lround(settings.lineBreakSeconds / hopSeconds));
+    std::size_t from = 0;
+    const std::size_t count = reading.characters.size();
+    for (std::size_t c = 1; c <= count; ++c) {
+        if (c < count && BeginHop(reading, c) - EndHop(reading, c - 1) < breakHops) {
+            continue;
+        }
+        AddLines(evidence, hopSeconds, reading, from, c, timing, settings, lines);
+        from = c;
+    }
+    return lines;
+}
+
+} // namespace orvanta::cw

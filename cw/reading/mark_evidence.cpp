@@ -1,0 +1,68 @@
+#include "cw/reading/mark_evidence.h"
+
+#include "cw/front/sliding_percentile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta::cw {
+
+namespace {
+
+constexpr std::size_t LevelStep = 8; // the level is computed every few hops and held between
+// Morse keeps the key down some 40-50 % of the time: this percentile of the
+// envelope around a hop lies within the marks' own values, so it follows the
+// key-down level wherever there is keying.
+constexpr double OnPercentile = 0.75;
+constexpr double MinOnLevel = 1.0; // [tone over noise power] below it nothing is told apart
+// One value far above the level (a click the noise estimate missed) must not
+// decide an element alone.
+constexpr double MaxHopEvidence = 12.0;
+
+} // namespace
+
+double LogBesselI0(double x)
+{
+    // Polynomial approximations of Abramowitz and Stegun, 9.8.1 and 9.8.2.
+    if (x < 3.75) {
+        const double t = (x / 3.75) * (x / 3.75);
+        return std::log(
+            1.0 + t * (3.5156229 +
+                       t * (3.0899424 +
+                            t * (1.2067492 + t * (0.2659732 + t * (0.0360768 + t * 0.0045813))))));
+    }
+    const double t = 3.75 / x;
+    const double series =
+        0.39894228 +
+        t * (0.01328592 +
+             t * (0.00225319 +
+                  t * (-0.00157565 +
+                       t * (0.00916281 +
+                            t * (-0.02057706 +
+                                 t * (0.02635537 + t * (-0.01647633 + t * 0.00392377)))))));
+    return x - 0.5 * std::log(x) + std::log(series);
+}
+
+std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSeconds,
+                                MarkEvidenceSettings settings)
+{
+    const auto halfWindow = std::max<std::size_t>(
+        1, static_cast<std::size_t>(std::lround(0.5 * settings.levelWindowSeconds / hopSeconds)));
+    const std::vector<float> levels =
+        SlidingPercentile(envelope, LevelStep, halfWindow, OnPercentile);
+    std::vector<float> evidence(envelope.size());
+    for (std::size_t i = 0; i < envelope.size(); ++i) {
+        // The tone's power over the noise with the key down: noise alone
+        // averages 1, what lies above it is the tone.
+        const double on = std::max(MinOnLevel, double{levels[i / LevelStep]} - 1.0);
+        // Noise alone: exponential with mean 1; with the key down: Rician
+        // with that power.
+        const double value = std::max(0.0F, envelope[i]);
+        const double ratio = -on + LogBesselI0(2.0 * std::sqrt(value * on));
+        evidence[i] = static_cast<float>(settings.hopWeight *
+                                         std::clamp(ratio, -MaxHopEvidence, MaxHopEvidence));
+    }
+    return evidence;
+}
+
+} // namespace orvanta::cw

@@ -1,0 +1,83 @@
+#pragma once
+
+// Sequence decoding on soft evidence: the text, the marks and the gaps of a
+// transmission are chosen together, as the reading whose elements best
+// explain the evidence of every hop and whose durations best fit a dot and
+// its multiples. No hop, element or gap is decided on its own, so an element
+// that fades into the noise is still read where the code needs it, and a
+// burst of noise is read as a mark only where it fits one.
+//
+// A grammar of character slots says which characters may follow each other:
+// one slot holding every character reads free text; a chain of slots reads a
+// frame whose head is fixed and whose body allows a few characters.
+
+#include "cw/reading/morse_timing.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanta::cw {
+
+struct CharacterSlot
+{
+    std::string_view alphabet; // characters allowed here; empty: every character
+    std::size_t next = 0;      // the slot of the character after this one
+    // Characters of the alphabet less likely than the others, by this factor;
+    // the others are equally likely.
+    std::string_view rarer;
+    double rarerWeight = 1.0;
+};
+
+struct TextGrammar
+{
+    std::span<const CharacterSlot> slots; // the first character is read in slots[0]
+    // The line may open in any of the first few slots, at a price, when the
+    // characters of the others were lost before the tone was found.
+    std::size_t openingSlots = 1;
+    bool blanks = true; // word gaps give blanks; else every gap between characters is one
+    // [nats] the price of each character read: above zero the reading
+    // prefers fewer characters, below more (to read a text of known length).
+    float characterCost = 0.0F;
+};
+
+struct SoftReading
+{
+    struct Mark
+    {
+        std::size_t beginHop = 0;
+        std::size_t endHop = 0; // one past the last
+    };
+    struct Character
+    {
+        char character = 0;
+        std::size_t firstMark = 0;
+        std::size_t markCount = 0;
+        bool blankBefore = false; // a word gap comes before it
+    };
+    std::vector<Mark> marks;
+    std::vector<Character> characters;
+    std::size_t openingSlot = 0; // the slot of the first character
+};
+
+// evidence: one log-likelihood ratio (key down over up) per hop of
+// hopSeconds (MarkEvidence). Silence before the first and after the last
+// mark costs nothing.
+[[nodiscard]] SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
+                                     const MorseTiming &timing, const TextGrammar &grammar);
+
+// The grammar of free text: every character may follow every other.
+[[nodiscard]] TextGrammar FreeText();
+
+// The marks and gaps of characters [first, last) of a reading as runs, from a
+// space before the first mark, for timing estimation.
+[[nodiscard]] std::vector<KeyingRun> ReadingRuns(const SoftReading &reading, std::size_t first,
+                                                 std::size_t last, double hopSeconds);
+
+// The text of characters [first, last), word gaps as single blanks.
+[[nodiscard]] std::string ReadingText(const SoftReading &reading, std::size_t first,
+                                      std::size_t last);
+
+} // namespace orvanta::cw
