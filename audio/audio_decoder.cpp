@@ -1,9 +1,11 @@
 #include "audio/audio_decoder.h"
 
+#include <utility>
+
 namespace orvanta::audio {
 
 AudioDecoder::AudioDecoder(double inputRateHz, cw::DecoderOptions options)
-    : m_resampler(inputRateHz, DecoderRateHz), m_decoder(DecoderRateHz, options)
+    : m_resampler(inputRateHz, DecoderRateHz), m_decoder(DecoderRateHz, std::move(options))
 {}
 
 void AudioDecoder::push(std::span<const float> samples)

@@ -7,6 +7,7 @@
 
 #include "cw/morse_decoder.h"
 #include "audio/resampler.h"
+#include "audio/sample_source.h"
 
 #include <span>
 #include <string>
@@ -19,12 +20,7 @@ class AudioDecoder
   public:
     // Enough for the highest beacon tone, 3500 Hz, with room for the filters.
     static constexpr double DecoderRateHz = 8000.0;
-    // The input rates taken: lower ones lose the highest tones; the upper
-    // bound is far above any sound card's and keeps the resampler sane.
-    static constexpr double MinimumRateHz = 8000.0;
-    static constexpr double MaximumRateHz = 384000.0;
-
-    // inputRateHz: MinimumRateHz to MaximumRateHz.
+    // inputRateHz: within InputRateHz.
     explicit AudioDecoder(double inputRateHz, cw::DecoderOptions options = {});
 
     // Mono samples at the input rate, full scale at +-1.

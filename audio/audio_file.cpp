@@ -1,17 +1,14 @@
 #include "audio/audio_file.h"
 
-#include "audio/audio_decoder.h"
+#include "audio/platform.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sndfile.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvanta::audio {
 
@@ -30,7 +27,7 @@ struct AudioFile::Handle
             sf_close(file);
         }
         if (ownedFd >= 0) {
-            ::close(ownedFd);
+            CloseDescriptor(ownedFd);
         }
     }
 };
@@ -40,12 +37,6 @@ namespace {
 AudioOpenResult Failure(std::string error, bool notAudio = false)
 {
     return {nullptr, std::move(error), notAudio};
-}
-
-std::string RateRangeText()
-{
-    return std::to_string(static_cast<int>(AudioDecoder::MinimumRateHz)) + " to " +
-           std::to_string(static_cast<int>(AudioDecoder::MaximumRateHz)) + " Hz";
 }
 
 std::string SecondsText(std::int64_t frames, double rateHz)
@@ -92,15 +83,9 @@ AudioFile::~AudioFile() = default;
 AudioOpenResult AudioFile::open(const std::string &path)
 {
     auto handle = std::make_unique<Handle>();
-    handle->ownedFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    handle->ownedFd = OpenForReading(path);
     if (handle->ownedFd < 0) {
         return Failure(std::strerror(errno));
-    }
-    struct stat status
-    {
-    };
-    if (::fstat(handle->ownedFd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        return Failure(std::strerror(EISDIR));
     }
     const int fd = handle->ownedFd;
     return fromDescriptor(std::move(handle), fd);
@@ -124,10 +109,9 @@ AudioOpenResult AudioFile::fromDescriptor(std::unique_ptr<Handle> handle, int fd
     if (info.channels < 1) {
         return Failure("a recording without channels");
     }
-    if (info.samplerate < AudioDecoder::MinimumRateHz ||
-        info.samplerate > AudioDecoder::MaximumRateHz) {
+    if (!InputRateHz.holds(info.samplerate)) {
         return Failure("sample rate " + std::to_string(info.samplerate) + " Hz, outside " +
-                       RateRangeText());
+                       InputRateText());
     }
     std::optional<std::int64_t> frames;
     if (info.seekable != 0 && info.frames != SF_COUNT_MAX) {

@@ -1,9 +1,11 @@
 #pragma once
 
-// A recording read through libsndfile (WAV, FLAC, Ogg Vorbis, Opus and the
-// other formats it knows), in blocks, mixed down to mono. Only recordings at
-// a rate AudioDecoder takes are opened. Failures are values with a message in
-// words, never exceptions.
+// A recording read through libsndfile (WAV, FLAC, Ogg Vorbis, Opus, MP3 and
+// the other formats it knows), in blocks, mixed down to mono. Only recordings
+// at a rate within InputRateHz are opened. Failures are values with a message
+// in words, never exceptions.
+
+#include "audio/sample_source.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +24,7 @@ struct AudioOpenResult
     bool notAudio = false;           // the bytes are no recording libsndfile knows
 };
 
-class AudioFile
+class AudioFile final : public SampleSource
 {
   public:
     static AudioOpenResult open(const std::string &path);
@@ -30,22 +32,20 @@ class AudioFile
     // must seek, such as Ogg, cannot be read from a pipe.
     static AudioOpenResult openDescriptor(int fd);
 
-    ~AudioFile();
-    AudioFile(const AudioFile &) = delete;
-    AudioFile &operator=(const AudioFile &) = delete;
+    ~AudioFile() override;
 
-    [[nodiscard]] double sampleRateHz() const { return m_sampleRateHz; }
+    [[nodiscard]] double sampleRateHz() const override { return m_sampleRateHz; }
     [[nodiscard]] int channels() const { return m_channels; }
     // Frames (samples per channel) the file announces; unknown from a pipe.
-    [[nodiscard]] std::optional<std::int64_t> frameCount() const { return m_frameCount; }
-    [[nodiscard]] std::int64_t framesRead() const { return m_framesRead; }
+    [[nodiscard]] std::optional<std::int64_t> frameCount() const override { return m_frameCount; }
+    [[nodiscard]] std::int64_t framesRead() const override { return m_framesRead; }
 
     // Replaces mono with up to maxFrames frames, the channels averaged.
     // False at the end of the recording or on a failure; error() tells which.
-    bool read(std::vector<float> &mono, std::size_t maxFrames);
+    bool read(std::vector<float> &mono, std::size_t maxFrames) override;
     // Empty unless reading failed or the recording ended before the length
     // it announced.
-    [[nodiscard]] const std::string &error() const { return m_error; }
+    [[nodiscard]] const std::string &error() const override { return m_error; }
 
   private:
     struct Handle;

@@ -2,6 +2,7 @@
 
 #include "audio/audio_decoder.h"
 
+#include <utility>
 #include <vector>
 
 namespace orvanta::audio {
@@ -21,17 +22,18 @@ void HandOver(AudioDecoder &decoder, const DecodeCallbacks &callbacks)
 
 } // namespace
 
-DecodeOutcome DecodeAudio(AudioFile &file, cw::DecoderOptions options, const DecodeCallbacks &callbacks)
+DecodeOutcome DecodeAudio(SampleSource &source, cw::DecoderOptions options,
+                          const DecodeCallbacks &callbacks)
 {
     DecodeOutcome outcome;
-    AudioDecoder decoder(file.sampleRateHz(), options);
+    AudioDecoder decoder(source.sampleRateHz(), std::move(options));
     std::vector<float> block;
-    const auto total = file.frameCount();
-    while (file.read(block, BlockFrames)) {
+    const auto total = source.frameCount();
+    while (source.read(block, BlockFrames)) {
         decoder.push(block);
         HandOver(decoder, callbacks);
         const double fraction =
-            total && *total > 0 ? static_cast<double>(file.framesRead()) / *total : -1.0;
+            total && *total > 0 ? static_cast<double>(source.framesRead()) / *total : -1.0;
         if (callbacks.progress && !callbacks.progress(fraction)) {
             outcome.cancelled = true;
             break;
@@ -40,9 +42,9 @@ DecodeOutcome DecodeAudio(AudioFile &file, cw::DecoderOptions options, const Dec
     if (!outcome.cancelled) {
         decoder.finish();
         HandOver(decoder, callbacks);
-        outcome.error = file.error();
+        outcome.error = source.error();
     }
-    outcome.seconds = static_cast<double>(file.framesRead()) / file.sampleRateHz();
+    outcome.seconds = static_cast<double>(source.framesRead()) / source.sampleRateHz();
     return outcome;
 }
 

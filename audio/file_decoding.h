@@ -1,10 +1,11 @@
 #pragma once
 
-// Decoding a whole recording, block by block, the one way the command line
-// and the window share: each line is handed over as soon as it is complete,
-// and a progress report after every block may cancel the rest.
+// Decoding a source to its end, block by block, the one way the command line
+// and the window share for recordings and raw streams: each line is handed
+// over as soon as it is complete, and a progress report after every block may
+// cancel the rest.
 
-#include "audio/audio_file.h"
+#include "audio/sample_source.h"
 #include "cw/morse_decoder.h"
 
 #include <functional>
@@ -28,9 +29,9 @@ struct DecodeOutcome
     double seconds = 0.0;   // of audio read
 };
 
-// Reads the file to its end (or to a failure, after which the lines of the
+// Reads the source to its end (or to a failure, after which the lines of the
 // audio read so far are still handed over) and decodes it.
-DecodeOutcome DecodeAudio(AudioFile &file, cw::DecoderOptions options,
+DecodeOutcome DecodeAudio(SampleSource &source, cw::DecoderOptions options,
                           const DecodeCallbacks &callbacks);
 
 } // namespace orvanta::audio

@@ -7,6 +7,7 @@
 //   cw_bench --front 1 [--snr ...] [--frames N]   the front end against the channel's truth
 //   cw_bench --write-pass SNR > pass.s16    one pass, 8 kHz signed 16-bit
 //   cw_bench --stream RATE < samples.s16   decode standard input (peak memory)
+#include "cli/beacon_format.h"
 #include "cw/morse_decoder.h"
 #include "audio/resampler.h"
 #include "sim/beacon_text.h"
@@ -29,6 +30,7 @@ namespace {
 
 namespace cw = orvanta::cw;
 namespace sim = orvanta::sim;
+namespace cli = orvanta::cli;
 
 constexpr double Rate = 8000.0;
 constexpr double MultimonRate = 22050.0;
@@ -71,7 +73,7 @@ sim::ChannelSettings PassChannel(std::size_t pass, double snrDb)
 
 std::vector<std::string> Decode(const std::vector<float> &samples, double rate)
 {
-    cw::MorseDecoder decoder(rate);
+    cw::MorseDecoder decoder(rate, {0.0, 0.0, cli::BeaconFrameFormat()});
     for (std::size_t at = 0; at < samples.size(); at += Chunk) {
         decoder.push(std::span(samples).subspan(at, std::min(Chunk, samples.size() - at)));
     }
@@ -262,7 +264,7 @@ void Speed()
     up.finish(high);
     start = CpuSeconds();
     audio::Resampler down(48000.0, Rate);
-    cw::MorseDecoder decoder(Rate);
+    cw::MorseDecoder decoder(Rate, {0.0, 0.0, cli::BeaconFrameFormat()});
     std::vector<float> low;
     for (std::size_t at = 0; at < high.size(); at += Chunk) {
         low.clear();
@@ -307,9 +309,9 @@ struct FrontEndHops
 FrontEndHops RunFrontEnd(const std::vector<float> &samples)
 {
     cw::ToneFrontEnd frontEnd(Rate);
-    std::vector<cw::TrackedTransmission> transmissions;
+    std::vector<cw::Transmission> transmissions;
     const auto take = [&] {
-        for (cw::TrackedTransmission &t : frontEnd.takeTransmissions()) {
+        for (cw::Transmission &t : frontEnd.takeTransmissions()) {
             transmissions.push_back(std::move(t));
         }
     };
@@ -326,7 +328,7 @@ FrontEndHops RunFrontEnd(const std::vector<float> &samples)
     }
     hops.envelope.assign(hops.centreSeconds.size(), std::nan(""));
     hops.trackHz.assign(hops.centreSeconds.size(), std::nan(""));
-    for (const cw::TrackedTransmission &t : transmissions) {
+    for (const cw::Transmission &t : transmissions) {
         for (std::size_t i = 0; i < t.envelope.size() && t.firstHop + i < hops.envelope.size();
              ++i) {
             hops.envelope[t.firstHop + i] = t.envelope[i];
@@ -448,7 +450,7 @@ int WritePass(double snrDb)
 
 int Stream(double rate)
 {
-    cw::MorseDecoder decoder(rate);
+    cw::MorseDecoder decoder(rate, {0.0, 0.0, cli::BeaconFrameFormat()});
     std::vector<std::int16_t> pcm(Chunk);
     std::vector<float> samples;
     std::size_t lines = 0;

@@ -1,26 +1,19 @@
 #include "cw_command.h"
 
-#include "audio/audio_decoder.h"
 #include "audio/audio_file.h"
 #include "audio/file_decoding.h"
+#include "audio/raw_input.h"
+#include "beacon_format.h"
 #include "cw_options.h"
+#include "options.h"
 #include "output_buffer.h"
-#include "platform.h"
 
-#include <array>
 #include <cerrno>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace orvanta::cli {
 namespace {
 
-constexpr std::string_view StandardInputLabel = "<stdin>";
-// 16-bit samples read from standard input at a time: a read returns what a
-// pipe holds, so a live stream is decoded as it comes.
-constexpr std::size_t RawBlockBytes = std::size_t{64} * 1024;
-constexpr float Int16FullScale = 32768.0F;
 
 void WriteMessage(int fd, std::string_view text)
 {
@@ -61,24 +54,20 @@ class LineWriter
     int m_error = 0;
 };
 
-// Decodes one recording; false when it could not be read to its end.
-bool DecodeRecording(const std::string &file, const CwOptions &options, StandardStreams streams,
-                     LineWriter &out)
+cw::DecoderOptions DecoderOptionsOf(const CwOptions &options)
 {
-    const bool standardInput = file == "-";
-    const std::string_view label = standardInput ? StandardInputLabel : std::string_view(file);
-    audio::AudioOpenResult opened =
-        standardInput ? audio::AudioFile::openDescriptor(streams.input) : audio::AudioFile::open(file);
-    if (!opened.file) {
-        ReportFailure(streams.error, label, opened.error);
-        return false;
-    }
+    return {options.toneHz, options.wordsPerMinute, BeaconFrameFormat()};
+}
+
+// Decodes a source to its end, each line written as soon as it is complete;
+// false when it could not be read to its end.
+bool Decode(audio::SampleSource &source, std::string_view label, const CwOptions &options,
+            StandardStreams streams, LineWriter &out)
+{
     const audio::DecodeOutcome outcome =
-        audio::DecodeAudio(*opened.file, {options.toneHz, options.wordsPerMinute},
-                        {[&out](const std::string &line) { out.write(line); },
-                         [&out](double /*fraction*/) {
-                             return !out.failed();
-                         }});
+        audio::DecodeAudio(source, DecoderOptionsOf(options),
+                           {[&out](const std::string &line) { out.write(line); },
+                            [&out](double /*fraction*/) { return !out.failed(); }});
     if (!outcome.error.empty()) {
         ReportFailure(streams.error, label, outcome.error);
         return false;
@@ -86,49 +75,19 @@ bool DecodeRecording(const std::string &file, const CwOptions &options, Standard
     return true;
 }
 
-// Decodes signed 16-bit little-endian mono samples from standard input;
-// false when reading failed.
-bool DecodeRawInput(const CwOptions &options, StandardStreams streams, LineWriter &out)
+// Decodes one recording; false when it could not be read to its end.
+bool DecodeRecording(const std::string &file, const CwOptions &options, StandardStreams streams,
+                     LineWriter &out)
 {
-    audio::AudioDecoder decoder(options.rawRateHz, {options.toneHz, options.wordsPerMinute});
-    std::vector<char> bytes(RawBlockBytes + 1);
-    std::vector<float> samples;
-    std::size_t held = 0; // a byte of a sample split between two reads
-    const auto handOver = [&decoder, &out] {
-        for (const std::string &line : decoder.takeLines()) {
-            out.write(line);
-        }
-    };
-    while (!out.failed()) {
-        const std::ptrdiff_t got = ReadSome(streams.input, bytes.data() + held, RawBlockBytes);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            ReportFailure(streams.error, StandardInputLabel, std::strerror(errno));
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        const std::size_t size = held + static_cast<std::size_t>(got);
-        samples.resize(size / 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto low = static_cast<unsigned char>(bytes[2 * i]);
-            const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
-            const auto value = static_cast<std::int16_t>(low | (high << 8U));
-            samples[i] = static_cast<float>(value) / Int16FullScale;
-        }
-        held = size % 2;
-        if (held != 0) {
-            bytes[0] = bytes[size - 1];
-        }
-        decoder.push(samples);
-        handOver();
+    const bool standardInput = file == "-";
+    const std::string_view label = standardInput ? StandardInputLabel : std::string_view(file);
+    audio::AudioOpenResult opened = standardInput ? audio::AudioFile::openDescriptor(streams.input)
+                                                  : audio::AudioFile::open(file);
+    if (!opened.file) {
+        ReportFailure(streams.error, label, opened.error);
+        return false;
     }
-    decoder.finish();
-    handOver();
-    return true;
+    return Decode(*opened.file, label, options, streams, out);
 }
 
 } // namespace
@@ -154,7 +113,8 @@ int RunCwCommand(std::span<const std::string_view> arguments, StandardStreams st
     LineWriter out(streams.output);
     int status = ExitSuccess;
     if (options.rawRateHz > 0.0) {
-        if (!DecodeRawInput(options, streams, out)) {
+        audio::RawInput raw(streams.input, options.rawRateHz);
+        if (!Decode(raw, StandardInputLabel, options, streams, out)) {
             status = ExitUnreadableInput;
         }
     }

@@ -1,6 +1,7 @@
 #include "cw_options.h"
 
-#include "audio/audio_decoder.h"
+#include "audio/sample_source.h"
+#include "cw/chain_limits.h"
 
 #include <array>
 #include <charconv>
@@ -15,16 +16,14 @@ struct ValueOption
 {
     std::string_view name;
     double CwOptions::*field;
-    double minimum;
-    double maximum;
+    cw::Range range;
     std::string_view unit;
 };
 
 constexpr std::array<ValueOption, 3> ValueOptions{{
-    {"--tone", &CwOptions::toneHz, 150.0, 3500.0, "Hz"},
-    {"--wpm", &CwOptions::wordsPerMinute, 10.0, 40.0, "WPM"},
-    {"--raw", &CwOptions::rawRateHz, audio::AudioDecoder::MinimumRateHz,
-     audio::AudioDecoder::MaximumRateHz, "Hz"},
+    {"--tone", &CwOptions::toneHz, cw::ToneRangeHz, "Hz"},
+    {"--wpm", &CwOptions::wordsPerMinute, cw::SpeedRangeWpm, "WPM"},
+    {"--raw", &CwOptions::rawRateHz, audio::InputRateHz, "Hz"},
 }};
 
 std::optional<double> NumberIn(std::string_view text)
@@ -42,7 +41,7 @@ std::string RangeText(const ValueOption &option)
     const auto whole = [](double v) {
         return std::to_string(static_cast<long>(v));
     };
-    return whole(option.minimum) + " to " + whole(option.maximum) + " " + std::string(option.unit);
+    return whole(option.range.low) + " to " + whole(option.range.high) + " " + std::string(option.unit);
 }
 
 const ValueOption *ValueOptionNamed(std::string_view argument)
@@ -85,7 +84,7 @@ ParsedCwOptions ParseCwOptions(std::span<const std::string_view> arguments)
             }
             const auto number = NumberIn(value);
             // Written so that NaN fails too.
-            if (!number || !(*number >= option->minimum && *number <= option->maximum)) {
+            if (!number || !option->range.holds(*number)) {
                 parsed.error = std::string(option->name) + " '" + std::string(value) +
                                "': a number from " + RangeText(*option) + " is wanted";
                 return parsed;
@@ -106,20 +105,29 @@ ParsedCwOptions ParseCwOptions(std::span<const std::string_view> arguments)
     return parsed;
 }
 
-std::string_view CwUsageText()
+std::string CwUsageText()
 {
+    const auto range = [](std::string_view name) { return RangeText(*ValueOptionNamed(name)); };
     return "Usage: orvanta-cw [--tone HZ] [--wpm N] [--raw RATE] [--help] [--version] [FILE ...]\n"
            "Decodes the Morse of the XW-2 beacons in recordings into text, one transmission\n"
            "per line, ready for orvanta-decode. Reads WAV, FLAC, Ogg Vorbis, Opus and the\n"
-           "other formats of libsndfile, mono or stereo, at 8000 to 384000 Hz. With no\n"
+           "other formats of libsndfile, mono or stereo, at " +
+           range("--raw") +
+           ". With no\n"
            "FILE, or when FILE is -, reads a recording from standard input (FLAC only from\n"
            "a file).\n"
            "\n"
-           "  --raw RATE  read signed 16-bit little-endian mono samples at RATE Hz (8000 to\n"
-           "              384000) from standard input, as SDR programs send them, and\n"
-           "              print each line as soon as it is complete\n"
-           "  --tone HZ   the tone, 150 to 3500 Hz (found in the signal unless given)\n"
-           "  --wpm N     the speed, 10 to 40 words per minute (found unless given)\n"
+           "  --raw RATE  read signed 16-bit little-endian mono samples at RATE (" +
+           range("--raw") +
+           ")\n"
+           "              from standard input, as SDR programs send them, and print\n"
+           "              each line as soon as it is complete\n"
+           "  --tone HZ   the tone, " +
+           range("--tone") +
+           " (found in the signal unless given)\n"
+           "  --wpm N     the speed, " +
+           range("--wpm") +
+           " (found unless given)\n"
            "  --help      show this help and exit\n"
            "  --version   show the version and exit\n"
            "\n"

@@ -35,7 +35,7 @@ struct ParsedCwOptions
 // mixed; "--" ends the options; "--tone=700" is accepted too.
 ParsedCwOptions ParseCwOptions(std::span<const std::string_view> arguments);
 
-std::string_view CwUsageText();
+std::string CwUsageText();
 std::string CwVersionText();
 
 } // namespace orvanta::cli

@@ -1,41 +1,35 @@
 #include "cw/morse_decoder.h"
 
-#include "cw/reading/line_decoder.h"
 #include "cw/front/tone_front_end.h"
 
 #include <utility>
 
 namespace orvanta::cw {
 
-// The chain: the front end's envelope of each tracked transmission -> lines.
 struct MorseDecoder::State
 {
-    State(double rate, DecoderOptions decoderOptions)
-        : sampleRateHz(rate), options(decoderOptions), frontEnd(rate, decoderOptions.toneHz)
-    {}
+    State(double rate, DecoderOptions options)
+        : sampleRateHz(rate), frontEnd(rate, options.toneHz)
+    {
+        reading.wordsPerMinute = options.wordsPerMinute;
+        reading.frame = std::move(options.frame);
+    }
 
-    void decodeTransmissions();
-
-    double sampleRateHz = 0.0;
-    DecoderOptions options;
-    ToneFrontEnd frontEnd;
-    std::vector<std::string> lines;
-};
-
-void MorseDecoder::State::decodeTransmissions()
-{
-    LineDecoderSettings settings;
-    settings.wordsPerMinute = options.wordsPerMinute;
-    for (const TrackedTransmission &transmission : frontEnd.takeTransmissions()) {
-        for (std::string &line :
-             DecodeTransmission(transmission.envelope, frontEnd.hopSeconds(), settings)) {
-            lines.push_back(std::move(line));
+    void collect()
+    {
+        for (Transmission &transmission : frontEnd.takeTransmissions()) {
+            waiting.push_back(std::move(transmission));
         }
     }
-}
+
+    double sampleRateHz = 0.0;
+    ToneFrontEnd frontEnd;
+    ReadingOptions reading;
+    std::vector<Transmission> waiting;
+};
 
 MorseDecoder::MorseDecoder(double sampleRateHz, DecoderOptions options)
-    : m_state(std::make_unique<State>(sampleRateHz, options))
+    : m_state(std::make_unique<State>(sampleRateHz, std::move(options)))
 {}
 
 MorseDecoder::~MorseDecoder() = default;
@@ -45,18 +39,34 @@ MorseDecoder &MorseDecoder::operator=(MorseDecoder &&) noexcept = default;
 void MorseDecoder::push(std::span<const float> samples)
 {
     m_state->frontEnd.push(samples);
-    m_state->decodeTransmissions();
+    m_state->collect();
 }
 
 void MorseDecoder::finish()
 {
     m_state->frontEnd.finish();
-    m_state->decodeTransmissions();
+    m_state->collect();
+}
+
+std::vector<Transmission> MorseDecoder::takeTransmissions()
+{
+    return std::exchange(m_state->waiting, {});
+}
+
+const ReadingOptions &MorseDecoder::readingOptions() const
+{
+    return m_state->reading;
 }
 
 std::vector<std::string> MorseDecoder::takeLines()
 {
-    return std::exchange(m_state->lines, {});
+    std::vector<std::string> lines;
+    for (const Transmission &transmission : takeTransmissions()) {
+        for (std::string &line : ReadTransmission(transmission, m_state->reading)) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
 }
 
 double MorseDecoder::sampleRateHz() const

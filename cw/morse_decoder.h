@@ -1,27 +1,40 @@
 #pragma once
 
-// Morse decoding from mono audio to text lines.
+// Morse decoding from mono audio to text lines: the front end and the
+// reading joined for callers that want lines from samples.
 //
-// One transmission gives one line: a silence of about two seconds or more
-// ends it. A word gap gives one blank. Letters and digits are written as
-// sent, in upper case. The tone (150 to 3500 Hz) and the speed (10 to 40 WPM)
-// are found in the signal unless pinned.
+// push() runs only the front end, which is cheap; the transmissions it
+// completes wait in a queue. The caller chooses where they are read: either
+// takeLines() reads them on the calling thread, or takeTransmissions() hands
+// them out to be read elsewhere (ReadTransmission with readingOptions(), on
+// any thread).
+//
+// One transmission gives one line, or several where a silence of about two
+// seconds splits it or a frame ends. A word gap gives one blank. Letters and
+// digits are written as sent, in upper case. The tone and the speed are found
+// in the signal unless pinned.
 //
 // Streaming: pushing a recording in chunks of any size gives the same lines
 // as pushing it whole, and memory does not grow with the recording's length.
 
+#include "cw/chain_limits.h"
+#include "cw/reading/frame_format.h"
+#include "cw/reading/line_decoder.h"
+#include "cw/transmission.h"
+
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace orvanta::cw {
 
-// Optional pins; zero means "find it in the signal".
 struct DecoderOptions
 {
-    double toneHz = 0.0;         // [Hz]
-    double wordsPerMinute = 0.0; // [WPM, PARIS]
+    double toneHz = 0.0;         // [Hz] pins the tone, within ToneRangeHz; 0: found
+    double wordsPerMinute = 0.0; // [WPM, PARIS] pins the speed, within SpeedRangeWpm; 0: found
+    std::optional<FrameFormat> frame; // the frames to read; none: free text only
 };
 
 class MorseDecoder
@@ -37,9 +50,15 @@ class MorseDecoder
 
     // Mono samples, full scale at +-1.
     void push(std::span<const float> samples);
-    // End of the stream: completes the line in progress.
+    // End of the stream: completes the transmission in progress.
     void finish();
-    // The lines completed since the last call, oldest first.
+
+    // The transmissions completed since the last call, oldest first, to be
+    // read where the caller chooses.
+    [[nodiscard]] std::vector<Transmission> takeTransmissions();
+    [[nodiscard]] const ReadingOptions &readingOptions() const;
+    // Reads the transmissions completed since the last call here and now:
+    // their lines, oldest first.
     [[nodiscard]] std::vector<std::string> takeLines();
 
     [[nodiscard]] double sampleRateHz() const;

@@ -1,6 +1,7 @@
 #include "display_text.h"
 
 #include "field_table.h"
+#include "frame_format.h"
 #include "number_text.h"
 
 #include <array>
@@ -26,6 +27,7 @@ constexpr std::array<std::string_view, 6> SatelliteNames{
     "XW-2A (BJ1SB)", "XW-2B (BJ1SC)", "XW-2C (BJ1SD)",
     "XW-2D (BJ1SE)", "XW-2E (BJ1SF)", "XW-2F (BJ1SG)",
 };
+static_assert(SatelliteNames.size() == SatelliteLetters.size());
 
 // Entry n-1 for a whole number n from 1 to the table's size, else nothing.
 template <std::size_t N>

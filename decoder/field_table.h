@@ -151,4 +151,14 @@ inline constexpr std::size_t SatelliteIndex = [] {
     return index;
 }();
 
+// One past the last character any field reads (1-based positions, so the
+// 0-based end): the cut-number letters stand for digits before it only.
+inline constexpr std::size_t FieldsEnd = [] {
+    int end = 0;
+    for (const FieldSpec &field : Fields) {
+        end = field.start + field.length - 1 > end ? field.start + field.length - 1 : end;
+    }
+    return static_cast<std::size_t>(end);
+}();
+
 } // namespace orvanta

@@ -59,7 +59,7 @@ void NormalisedLine::take(char32_t c)
         return;
     }
     c = UpperCase(c);
-    if (m_length < FramePrefix.size() && c != FramePrefix[m_length]) {
+    if (m_length < CallPrefix.size() && c != static_cast<char32_t>(CallPrefix[m_length])) {
         ++m_length;
         m_prefixFailed = true;
         return;
@@ -166,7 +166,7 @@ void NormalisedLine::append(std::string_view piece)
             continue;
         }
         const auto byte = static_cast<unsigned char>(piece[pos]);
-        if (byte < 0x80U && m_length >= FramePrefix.size()) {
+        if (byte < 0x80U && m_length >= CallPrefix.size()) {
             appendAscii(piece, pos);
         } else if (byte < 0x80U) {
             take(byte);
@@ -188,7 +188,7 @@ void NormalisedLine::finish()
         takePending();
     }
     m_pendingSize = 0;
-    m_beginsWithPrefix = !m_prefixFailed && m_length >= FramePrefix.size();
+    m_beginsWithPrefix = !m_prefixFailed && m_length >= CallPrefix.size();
 }
 
 std::u32string_view NormalisedLine::field(int start, int length) const

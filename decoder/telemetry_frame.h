@@ -3,6 +3,7 @@
 // One telemetry frame: recognising a frame line and decoding its 48 fields.
 
 #include "field_table.h"
+#include "frame_format.h"
 
 #include <array>
 #include <cstddef>
@@ -11,9 +12,6 @@
 #include <string_view>
 
 namespace orvanta {
-
-inline constexpr std::size_t FrameLength = 122;
-inline constexpr std::u32string_view FramePrefix = U"BJ1S";
 
 struct TelemetryRecord
 {

@@ -1,5 +1,7 @@
 #include "value_conversion.h"
 
+#include "frame_format.h"
+
 #include <array>
 #include <type_traits>
 
@@ -27,10 +29,8 @@ constexpr DigitTable MakeDigitTable(bool cutLetters)
         table['a' + d] = static_cast<std::int8_t>(10 + d);
     }
     if (cutLetters) {
-        constexpr std::string_view Letters = "TRUVIKMN";
-        constexpr std::array<std::int8_t, 8> Digits{0, 1, 2, 3, 5, 7, 8, 9};
-        for (std::size_t i = 0; i < Letters.size(); ++i) {
-            table[static_cast<std::size_t>(Letters[i])] = Digits[i];
+        for (const CutNumber &cut : CutNumbers) {
+            table[static_cast<std::size_t>(cut.letter)] = static_cast<std::int8_t>(cut.digit);
         }
     }
     return table;

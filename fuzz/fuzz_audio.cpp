@@ -5,6 +5,7 @@
 // as often as broken headers reach libsndfile.
 #include "audio/audio_file.h"
 #include "audio/file_decoding.h"
+#include "cli/beacon_format.h"
 
 #include <array>
 #include <cstdint>
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } else {
         orvanta::audio::AudioFile &file = *opened.file;
         const orvanta::audio::DecodeOutcome outcome = orvanta::audio::DecodeAudio(
-            file, {},
+            file, {0.0, 0.0, orvanta::cli::BeaconFrameFormat()},
             {[](const std::string &line) { Check(line.find('\n') == std::string::npos); },
              [&file](double fraction) {
                  Check(fraction <= 1.0);

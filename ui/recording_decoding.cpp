@@ -2,6 +2,7 @@
 
 #include "audio/audio_file.h"
 #include "audio/file_decoding.h"
+#include "cli/beacon_format.h"
 
 #include <QProgressDialog>
 #include <QPromise>
@@ -19,7 +20,7 @@ DecodedRecording Decode(QPromise<DecodedRecording> &promise, audio::AudioFile &f
     DecodedRecording recording;
     promise.setProgressRange(0, ProgressSteps);
     const audio::DecodeOutcome outcome = audio::DecodeAudio(
-        file, {},
+        file, {0.0, 0.0, cli::BeaconFrameFormat()},
         {[&recording](const std::string &line) {
              recording.text += line;
              recording.text += '\n';

@@ -1,75 +1,80 @@
 #include "cw/front/tone_front_end.h"
 
-#include "cw/front/coherent_envelope.h"
 #include "cw/front/short_time_fourier.h"
-#include "cw/front/tone_envelope.h"
-#include "cw/front/tone_mixer.h"
+#include "cw/front/signal_channel.h"
 #include "cw/front/tone_search.h"
-#include "cw/front/tone_tracker.h"
 
 #include <algorithm>
-#include <complex>
 #include <deque>
 #include <utility>
 
 namespace orvanta::cw {
 
-namespace {
-
-// A transmission longer than this is handed on in pieces, so memory stays
-// bounded on a signal that never stops (a beacon frame takes about 90 s).
-constexpr double MaxTransmissionSeconds = 600.0;
-// A piece ends in the quietest second of its last stretch this long: longer
-// than a frame, so the gap after one lies within it and no frame is cut.
-constexpr double CutSearchSeconds = 120.0;
-constexpr double CutQuietSeconds = 1.0;
-
-} // namespace
-
-// Spectra and the audio wait in queues until the tracker has settled the
-// frequency of their moment.
+// Spectra and the audio wait in queues until every channel's tracker has
+// settled the frequency of their moment.
 struct ToneFrontEnd::State
 {
     State(double rate, double toneHz)
-        : spectrum(rate), search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds()),
-          tracker(spectrum.firstBinHz(), spectrum.binHz(),
-                  static_cast<double>(search.blockFrames()) * spectrum.hopSeconds()),
-          envelope(spectrum.firstBinHz(), spectrum.binHz()), mixer(rate, spectrum.hopSamples())
+        : spectrum(rate), search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds())
     {
-        if (toneHz > 0.0) {
-            tracker.pin(toneHz);
-        }
-        maxTransmissionFrames =
-            static_cast<std::size_t>(MaxTransmissionSeconds / spectrum.hopSeconds());
+        const ChannelGeometry geometry{
+            rate,
+            spectrum.firstBinHz(),
+            spectrum.binHz(),
+            spectrum.hopSeconds(),
+            static_cast<std::int64_t>(spectrum.hopSamples()),
+            spectrum.noiseGain(),
+            static_cast<std::int64_t>(search.windowFrames()),
+            static_cast<std::int64_t>(search.blockFrames()),
+        };
+        channels.emplace_back(geometry, toneHz);
     }
 
     void onFrame(std::span<const float> power);
-    void releaseFrames(const TrackPoint &point, std::size_t untilFrame);
-    void endTransmission();
-    void cutTransmission();
-    void drainTracker();
+    void serve(SignalChannel &channel, const TrackPoint &point, std::int64_t untilFrame);
+    void collect(SignalChannel &channel);
+    void dropServed();
+    // The samples a frame is mixed from (its hop and one on either side);
+    // zeros stand for samples before the stream and after its end.
+    void spanOf(std::int64_t frame, std::size_t spanSamples, std::vector<float> &out) const;
+    [[nodiscard]] std::int64_t spanStart(std::int64_t frame) const;
 
     ShortTimeSpectrum spectrum;
     ToneSearch search;
-    ToneTracker tracker;
-    ToneEnvelope envelope;
-    ToneMixer mixer;
-    std::deque<float> audio;               // samples from the hop before frames.front()'s on
-    std::size_t audioStart = 0;            // index of audio.front() in the stream
-    std::vector<float> hopSamples;         // scratch
-    std::deque<std::vector<float>> frames; // spectra waiting for their track point
+    std::vector<SignalChannel> channels;
+    std::deque<float> audio;               // from the span of the earliest frame still needed
+    std::int64_t audioStart = 0;           // index of audio.front() in the stream
+    std::vector<float> span;               // scratch
+    std::deque<std::vector<float>> frames; // spectra not yet served to every channel
     std::vector<std::vector<float>> spare; // spent spectra, reused
-    std::size_t firstFrame = 0;            // index of frames.front()
-    std::size_t pointsOut = 0;             // track points taken from the tracker
-    TrackPoint lastPoint;
-    // The transmission in progress: its mixed hops and the power noise gives them.
-    std::size_t firstHop = 0;
-    std::vector<std::complex<float>> mixed;
-    std::vector<float> noise;
-    std::vector<float> trackHz; // [Hz] the frequency each hop was mixed down by
-    std::size_t maxTransmissionFrames = 0;
-    std::vector<TrackedTransmission> done;
+    std::int64_t firstFrame = 0;           // index of frames.front()
+    std::vector<Transmission> done;
 };
+
+std::int64_t ToneFrontEnd::State::spanStart(std::int64_t frame) const
+{
+    // The hop in the middle of the frame's window (the first frames' windows
+    // reach back before the stream: their first hop), less one hop for the
+    // mixer's taper.
+    const auto hop = static_cast<std::int64_t>(spectrum.hopSamples());
+    const std::int64_t frameEnd = (frame + 1) * hop;
+    const auto reach = static_cast<std::int64_t>(spectrum.windowSamples() / 2) + hop / 2;
+    return std::max<std::int64_t>(frameEnd - reach, 0) - hop;
+}
+
+void ToneFrontEnd::State::spanOf(std::int64_t frame, std::size_t spanSamples,
+                                 std::vector<float> &out) const
+{
+    const std::int64_t start = spanStart(frame);
+    out.assign(spanSamples, 0.0F);
+    const auto held = static_cast<std::int64_t>(audio.size());
+    for (std::size_t i = 0; i < spanSamples; ++i) {
+        const std::int64_t at = start + static_cast<std::int64_t>(i) - audioStart;
+        if (at >= 0 && at < held) {
+            out[i] = audio[static_cast<std::size_t>(at)];
+        }
+    }
+}
 
 void ToneFrontEnd::State::onFrame(std::span<const float> power)
 {
@@ -80,122 +85,53 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
     }
     copy.assign(power.begin(), power.end());
     frames.push_back(std::move(copy));
-    if (search.push(power)) {
-        tracker.push(search.scores(), search.keyedPower());
-        drainTracker();
+    if (!search.push(power)) {
+        return;
+    }
+    for (SignalChannel &channel : channels) {
+        channel.pushScores(search.scores(), search.keyedPower());
+        while (const std::optional<SignalChannel::Settled> settled = channel.nextPoint()) {
+            serve(channel, settled->point, settled->untilFrame);
+        }
+        collect(channel);
+    }
+    dropServed();
+}
+
+void ToneFrontEnd::State::serve(SignalChannel &channel, const TrackPoint &point,
+                                std::int64_t untilFrame)
+{
+    const std::int64_t held = firstFrame + static_cast<std::int64_t>(frames.size());
+    while (channel.nextFrame() < std::min(untilFrame, held)) {
+        const std::int64_t frame = channel.nextFrame();
+        spanOf(frame, channel.spanSamples(), span);
+        channel.take(point, frames[static_cast<std::size_t>(frame - firstFrame)], span);
     }
 }
 
-void ToneFrontEnd::State::drainTracker()
+void ToneFrontEnd::State::collect(SignalChannel &channel)
 {
-    // Point k covers the frames around the centre of the k-th search window.
-    const std::size_t window = search.windowFrames();
-    const std::size_t block = search.blockFrames();
-    while (const std::optional<TrackPoint> point = tracker.pop()) {
-        const std::size_t centre = window + pointsOut * block - window / 2;
-        releaseFrames(*point, centre + block / 2);
-        lastPoint = *point;
-        ++pointsOut;
+    for (Transmission &transmission : channel.takeTransmissions()) {
+        done.push_back(std::move(transmission));
     }
 }
 
-void ToneFrontEnd::State::releaseFrames(const TrackPoint &point, std::size_t untilFrame)
+void ToneFrontEnd::State::dropServed()
 {
-    while (!frames.empty() && firstFrame < untilFrame) {
-        // The hop of samples in the middle of the frame's window (the first
-        // frames' windows reach back before the stream: their first hop),
-        // with one hop on either side for the mixer's taper.
-        const std::size_t hop = spectrum.hopSamples();
-        const std::size_t frameEnd = (firstFrame + 1) * hop;
-        const std::size_t reach = spectrum.windowSamples() / 2 + hop / 2;
-        const std::size_t begin = frameEnd - std::min(frameEnd, reach);
-        while (audioStart + hop < begin && !audio.empty()) {
-            audio.pop_front();
-            ++audioStart;
-        }
-        // Zeros stand for the samples before the stream and after its end.
-        const std::size_t before = audioStart + hop - std::min(audioStart + hop, begin);
-        hopSamples.assign(before, 0.0F);
-        const std::size_t length = std::min(mixer.spanSamples() - before, audio.size());
-        hopSamples.insert(hopSamples.end(), audio.begin(),
-                          audio.begin() + static_cast<std::ptrdiff_t>(length));
-        hopSamples.resize(mixer.spanSamples(), 0.0F);
-        if (point.active) {
-            if (mixed.empty()) {
-                firstHop = firstFrame;
-            }
-            mixed.push_back(mixer.mix(hopSamples, point.frequencyHz));
-            trackHz.push_back(static_cast<float>(point.frequencyHz));
-            // A bin's noise over the window's gain is the variance of one sample.
-            noise.push_back(static_cast<float>(envelope.noise(frames.front(), point.frequencyHz) /
-                                               spectrum.noiseGain() * static_cast<double>(hop)));
-            if (mixed.size() >= maxTransmissionFrames) {
-                cutTransmission();
-            }
-        } else {
-            endTransmission();
-        }
+    std::int64_t needed = firstFrame + static_cast<std::int64_t>(frames.size());
+    for (const SignalChannel &channel : channels) {
+        needed = std::min(needed, channel.nextFrame());
+    }
+    while (firstFrame < needed) {
         spare.push_back(std::move(frames.front()));
         frames.pop_front();
         ++firstFrame;
     }
-}
-
-void ToneFrontEnd::State::endTransmission()
-{
-    if (mixed.empty()) {
-        return;
+    const std::int64_t from = spanStart(needed);
+    while (audioStart < from && !audio.empty()) {
+        audio.pop_front();
+        ++audioStart;
     }
-    done.push_back(
-        {firstHop,
-         CoherentEnvelope(mixed, noise, trackHz, mixer.noiseCorrelation(), spectrum.hopSeconds()),
-         std::move(trackHz)});
-    mixed.clear();
-    noise.clear();
-    trackHz.clear();
-}
-
-void ToneFrontEnd::State::cutTransmission()
-{
-    // The power of each hop over its noise, summed over a second: its least
-    // within the last stretch marks the quietest second, where the cut goes.
-    const double hopSeconds = spectrum.hopSeconds();
-    const auto quiet = static_cast<std::size_t>(CutQuietSeconds / hopSeconds);
-    const std::size_t count = mixed.size();
-    const std::size_t from =
-        count - std::min(count, static_cast<std::size_t>(CutSearchSeconds / hopSeconds));
-    if (count < from + quiet + 1) {
-        endTransmission();
-        return;
-    }
-    double sum = 0.0;
-    const auto power = [this](std::size_t i) {
-        return double{std::norm(mixed[i])} / std::max(double{noise[i]}, 1e-30);
-    };
-    for (std::size_t i = from; i < from + quiet; ++i) {
-        sum += power(i);
-    }
-    double least = sum;
-    std::size_t cut = from + quiet / 2;
-    for (std::size_t i = from + quiet; i < count; ++i) {
-        sum += power(i) - power(i - quiet);
-        if (sum < least) {
-            least = sum;
-            cut = i + 1 - quiet / 2 - quiet % 2;
-        }
-    }
-    const auto at = static_cast<std::ptrdiff_t>(cut);
-    const std::vector<std::complex<float>> headMixed(mixed.begin(), mixed.begin() + at);
-    const std::vector<float> headNoise(noise.begin(), noise.begin() + at);
-    std::vector<float> headTrack(trackHz.begin(), trackHz.begin() + at);
-    done.push_back({firstHop,
-                    CoherentEnvelope(headMixed, headNoise, headTrack, mixer.noiseCorrelation(),
-                                     spectrum.hopSeconds()),
-                    std::move(headTrack)});
-    mixed.erase(mixed.begin(), mixed.begin() + at);
-    noise.erase(noise.begin(), noise.begin() + at);
-    trackHz.erase(trackHz.begin(), trackHz.begin() + at);
-    firstHop += cut;
 }
 
 ToneFrontEnd::ToneFrontEnd(double sampleRateHz, double toneHz)
@@ -216,15 +152,26 @@ void ToneFrontEnd::push(std::span<const float> samples)
 void ToneFrontEnd::finish()
 {
     State &state = *m_state;
-    state.tracker.finish();
-    state.drainTracker();
-    state.releaseFrames(state.lastPoint, state.firstFrame + state.frames.size());
-    state.endTransmission();
+    const std::int64_t held = state.firstFrame + static_cast<std::int64_t>(state.frames.size());
+    for (SignalChannel &channel : state.channels) {
+        channel.finish();
+        while (const std::optional<SignalChannel::Settled> settled = channel.nextPoint()) {
+            state.serve(channel, settled->point, settled->untilFrame);
+        }
+        state.serve(channel, channel.lastPoint(), held);
+        channel.endTransmission();
+        state.collect(channel);
+    }
+    state.dropServed();
 }
 
-std::vector<TrackedTransmission> ToneFrontEnd::takeTransmissions()
+std::vector<Transmission> ToneFrontEnd::takeTransmissions()
 {
-    return std::exchange(m_state->done, {});
+    std::vector<Transmission> done = std::exchange(m_state->done, {});
+    for (Transmission &transmission : done) {
+        transmission.startSeconds = hopCentreSeconds(transmission.firstHop);
+    }
+    return done;
 }
 
 double ToneFrontEnd::hopSeconds() const
@@ -232,16 +179,13 @@ double ToneFrontEnd::hopSeconds() const
     return m_state->spectrum.hopSeconds();
 }
 
-double ToneFrontEnd::hopCentreSeconds(std::size_t hop) const
+double ToneFrontEnd::hopCentreSeconds(std::int64_t hop) const
 {
-    // As releaseFrames() takes them: the hop ends half a window less half a hop before its frame.
-    const ShortTimeSpectrum &spectrum = m_state->spectrum;
-    const std::size_t frameEnd = (hop + 1) * spectrum.hopSamples();
-    const std::size_t begin =
-        frameEnd - std::min(frameEnd, spectrum.windowSamples() / 2 + spectrum.hopSamples() / 2);
-    const double samples =
-        static_cast<double>(begin) + 0.5 * static_cast<double>(spectrum.hopSamples());
-    return samples * spectrum.hopSeconds() / static_cast<double>(spectrum.hopSamples());
+    // The middle of the frame's span, less the taper's hop on either side.
+    const State &state = *m_state;
+    const auto hopSamples = static_cast<double>(state.spectrum.hopSamples());
+    const double first = static_cast<double>(state.spanStart(hop)) + hopSamples;
+    return (first + 0.5 * hopSamples) * state.spectrum.hopSeconds() / hopSamples;
 }
 
 } // namespace orvanta::cw

@@ -1,26 +1,24 @@
 #pragma once
 
-// The front end of the Morse decoder: from audio to the envelope of each
-// tracked transmission. Spectrum -> tone search -> tracker -> mixer and noise
-// level along the track -> coherent envelope. A transmission runs from the
+// The front end of the Morse chain: from audio to the envelope of each
+// tracked transmission. The spectrum and the tone search run once for the
+// band; each tracked signal has a channel of its own (tracker, mixer, noise
+// level along the track, coherent envelope). A transmission runs from its
 // tracker's acquiring a tone to its letting it go.
+//
+//   audio -> ShortTimeSpectrum -> ToneSearch -> SignalChannel... -> Transmission
 //
 // Streaming: pushing samples in chunks of any size gives the same
 // transmissions; memory does not grow with the recording.
 
-#include <cstddef>
+#include "cw/transmission.h"
+
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
 namespace orvanta::cw {
-
-struct TrackedTransmission
-{
-    std::size_t firstHop = 0;    // index in the stream of its first hop
-    std::vector<float> envelope; // tone over noise power per hop; noise alone gives about 1
-    std::vector<float> trackHz;  // [Hz] per hop, the frequency it was mixed down by
-};
 
 class ToneFrontEnd
 {
@@ -35,14 +33,14 @@ class ToneFrontEnd
 
     // Mono samples, full scale at +-1.
     void push(std::span<const float> samples);
-    // End of the stream: completes the transmission in progress.
+    // End of the stream: completes the transmissions in progress.
     void finish();
     // The transmissions completed since the last call, oldest first.
-    [[nodiscard]] std::vector<TrackedTransmission> takeTransmissions();
+    [[nodiscard]] std::vector<Transmission> takeTransmissions();
 
     [[nodiscard]] double hopSeconds() const;
     // [s] from the first sample to the middle of the samples of a hop.
-    [[nodiscard]] double hopCentreSeconds(std::size_t hop) const;
+    [[nodiscard]] double hopCentreSeconds(std::int64_t hop) const;
 
   private:
     struct State;

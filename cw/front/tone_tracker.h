@@ -13,6 +13,8 @@
 // the first characters of a transmission are not lost while the tone is
 // being found, nor the characters after a fade that made it let go.
 
+#include "cw/chain_limits.h"
+
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -42,8 +44,8 @@ struct ToneTrackerSettings
     double loseSeconds = 1.5;
     double rivalSeconds = 1.0;    // a better tone this long takes the track
     double backfillSeconds = 2.0; // how far an acquisition reaches back
-    double lowHz = 150.0;         // tones sought
-    double highHz = 3500.0;
+    double lowHz = ToneRangeHz.low; // [Hz] tones sought
+    double highHz = ToneRangeHz.high;
 };
 
 class ToneTracker

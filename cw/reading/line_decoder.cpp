@@ -1,6 +1,6 @@
 #include "cw/reading/line_decoder.h"
 
-#include "cw/reading/frame_prior.h"
+#include "cw/reading/frame_grammar.h"
 #include "cw/reading/keying.h"
 #include "cw/reading/mark_evidence.h"
 #include "cw/reading/morse_timing.h"
@@ -31,7 +31,7 @@ std::string Trimmed(const std::string &text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-MorseTiming Timing(std::span<const KeyingRun> runs, const LineDecoderSettings &settings)
+MorseTiming Timing(std::span<const KeyingRun> runs, const ReadingOptions &settings)
 {
     if (settings.wordsPerMinute > 0.0) {
         return {1.2 / settings.wordsPerMinute, 0.0};
@@ -42,7 +42,7 @@ MorseTiming Timing(std::span<const KeyingRun> runs, const LineDecoderSettings &s
 // A first timing from hard decisions on the envelope: enough for the first
 // soft reading, which then gives each frame its own.
 MorseTiming RoughTiming(std::span<const float> envelope, double hopSeconds,
-                        const LineDecoderSettings &settings)
+                        const ReadingOptions &settings)
 {
     const std::vector<KeyingRun> first = DecideKeying(envelope, hopSeconds, FirstSmoothSeconds);
     const MorseTiming rough = Timing(first, settings);
@@ -69,41 +69,43 @@ struct FrameReading
 };
 
 FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
-                         const MorseTiming &timing, float characterCost)
+                         const MorseTiming &timing, const FrameGrammar &frameGrammar,
+                         float characterCost)
 {
-    TextGrammar grammar = FrameGrammar();
+    TextGrammar grammar = frameGrammar.grammar();
     grammar.characterCost = characterCost;
     FrameReading frame{DecodeSoft(evidence, hopSeconds, timing, grammar), {}};
-    frame.text = std::string(SkippedHead(frame.reading.openingSlot)) +
+    frame.text = std::string(frameGrammar.skippedHead(frame.reading.openingSlot)) +
                  ReadingText(frame.reading, 0, frame.reading.characters.size());
     return frame;
 }
 
-// A frame has FrameLength characters. When its best reading has a few more
+// A frame has a known length. When its best reading has a few more
 // or fewer (a character split in two or two run together), the best reading
 // of exactly that length is sought by putting a price on every character,
 // searched by halving, and taken when found.
 FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
-                       const MorseTiming &timing)
+                       const MorseTiming &timing, const FrameGrammar &grammar)
 {
-    FrameReading best = ReadFrameAt(evidence, hopSeconds, timing, 0.0F);
-    const std::size_t length = FrameEnd(best.text);
-    if (length == FrameLength || length + MaxLengthRepair < FrameLength ||
-        length > FrameLength + MaxLengthRepair) {
+    const std::size_t frameLength = grammar.length();
+    FrameReading best = ReadFrameAt(evidence, hopSeconds, timing, grammar, 0.0F);
+    const std::size_t length = grammar.end(best.text);
+    if (length == frameLength || length + MaxLengthRepair < frameLength ||
+        length > frameLength + MaxLengthRepair) {
         return best;
     }
-    const bool tooLong = length > FrameLength;
+    const bool tooLong = length > frameLength;
     float from = 0.0F;
     float toward = tooLong ? MaxCharacterPrice : -MaxCharacterPrice;
     for (std::size_t step = 0; step < PriceSteps; ++step) {
         const float price = 0.5F * (from + toward);
-        FrameReading frame = ReadFrameAt(evidence, hopSeconds, timing, price);
-        const std::size_t priced = FrameEnd(frame.text);
-        if (priced == FrameLength) {
+        FrameReading frame = ReadFrameAt(evidence, hopSeconds, timing, grammar, price);
+        const std::size_t priced = grammar.end(frame.text);
+        if (priced == frameLength) {
             return frame;
         }
         // Still on the side it started from: the price must go further.
-        ((priced > FrameLength) == tooLong ? from : toward) = price;
+        ((priced > frameLength) == tooLong ? from : toward) = price;
     }
     return best;
 }
@@ -115,7 +117,8 @@ FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
 // is a line of its own.
 void AddLines(std::span<const float> evidence, double hopSeconds, const SoftReading &first,
               std::size_t from, std::size_t to, const MorseTiming &overall,
-              const LineDecoderSettings &settings, std::vector<std::string> &lines)
+              const ReadingOptions &settings, const FrameGrammar *frameGrammar,
+              std::vector<std::string> &lines)
 {
     const auto add = [&lines](const std::string &text) {
         std::string trimmed = Trimmed(text);
@@ -127,7 +130,8 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     for (std::size_t c = from; c < to; ++c) {
         compact.push_back(first.characters[c].character);
     }
-    const std::optional<std::size_t> head = FrameHeadAt(compact);
+    const std::optional<std::size_t> head =
+        frameGrammar != nullptr ? frameGrammar->headAt(compact) : std::nullopt;
     if (!head) {
         add(ReadingText(first, from, to));
         return;
@@ -143,15 +147,16 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
         begin = std::max(begin, (EndHop(first, headFrom - 1) + BeginHop(first, headFrom)) / 2);
     }
     const std::size_t end = std::min(evidence.size(), EndHop(first, to - 1) + margin);
-    const FrameReading read = ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing);
+    const FrameReading read =
+        ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing, *frameGrammar);
     const SoftReading &frame = read.reading;
     if (frame.characters.empty()) {
         add(ReadingText(first, from, to));
         return;
     }
-    const std::string_view skipped = SkippedHead(frame.openingSlot);
+    const std::string_view skipped = frameGrammar->skippedHead(frame.openingSlot);
     const std::string &text = read.text;
-    const std::size_t length = FrameEnd(text);
+    const std::size_t length = frameGrammar->end(text);
     add(text.substr(0, length));
     if (length < text.size()) {
         const std::size_t frameEnd = begin + EndHop(frame, length - skipped.size() - 1);
@@ -165,12 +170,18 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
 
 } // namespace
 
-std::vector<std::string> DecodeTransmission(std::span<const float> envelope, double hopSeconds,
-                                            LineDecoderSettings settings)
+std::vector<std::string> ReadTransmission(const Transmission &transmission,
+                                          const ReadingOptions &settings)
 {
+    const std::span<const float> envelope = transmission.envelope;
+    const double hopSeconds = transmission.hopSeconds;
     std::vector<std::string> lines;
     if (envelope.empty()) {
         return lines;
+    }
+    std::optional<FrameGrammar> frameGrammar;
+    if (settings.frame) {
+        frameGrammar.emplace(*settings.frame);
     }
     const MorseTiming timing = RoughTiming(envelope, hopSeconds, settings);
     const std::vector<float> evidence = MarkEvidence(envelope, hopSeconds);
@@ -183,7 +194,8 @@ std::vector<std::string> DecodeTransmission(std::span<const float> envelope, dou
         if (c < count && BeginHop(reading, c) - EndHop(reading, c - 1) < breakHops) {
             continue;
         }
-        AddLines(evidence, hopSeconds, reading, from, c, timing, settings, lines);
+        AddLines(evidence, hopSeconds, reading, from, c, timing, settings,
+                 frameGrammar ? &*frameGrammar : nullptr, lines);
         from = c;
     }
     return lines;

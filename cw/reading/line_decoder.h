@@ -1,24 +1,31 @@
 #pragma once
 
-// From the envelope of one tracked transmission to its text lines: keying
-// decisions, timing, sequence decoding with the frame prior. A silence of
-// about two seconds or more within it splits it into lines.
+// The reading of one transmission: from its envelope to its text lines.
+// Keying decisions give a first timing; the soft sequence decoder reads the
+// whole transmission as free text; a silence of lineBreakSeconds or more
+// splits it into lines, and a line that begins like a frame is read again
+// with the frame grammar.
+//
+// A transmission takes a good fraction of a second to read: callers choose
+// the thread. Reading is a pure function of its arguments.
 
-#include <span>
+#include "cw/reading/frame_format.h"
+#include "cw/transmission.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace orvanta::cw {
 
-struct LineDecoderSettings
+struct ReadingOptions
 {
     double lineBreakSeconds = 1.5; // a word gap at 10 WPM is 0.84 s
     double wordsPerMinute = 0.0;   // 0: from the signal
+    std::optional<FrameFormat> frame; // the frames to read; none: free text only
 };
 
-// envelope: tone over noise power, one value per hop of hopSeconds.
-[[nodiscard]] std::vector<std::string> DecodeTransmission(std::span<const float> envelope,
-                                                          double hopSeconds,
-                                                          LineDecoderSettings settings = {});
+[[nodiscard]] std::vector<std::string> ReadTransmission(const Transmission &transmission,
+                                                        const ReadingOptions &options);
 
 } // namespace orvanta::cw

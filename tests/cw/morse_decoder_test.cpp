@@ -1,3 +1,4 @@
+#include "cli/beacon_format.h"
 #include "cw/morse_decoder.h"
 #include "sim/beacon_text.h"
 #include "sim/channel.h"
@@ -15,7 +16,7 @@ namespace sim = orvanta::sim;
 std::vector<std::string> DecodeInChunks(const std::vector<float> &samples, double rateHz,
                                         std::size_t chunk)
 {
-    MorseDecoder decoder(rateHz);
+    MorseDecoder decoder(rateHz, {0.0, 0.0, orvanta::cli::BeaconFrameFormat()});
     for (std::size_t at = 0; at < samples.size(); at += chunk) {
         decoder.push(std::span(samples).subspan(at, std::min(chunk, samples.size() - at)));
     }

@@ -1,4 +1,5 @@
-#include "cw/reading/frame_prior.h"
+#include "cli/beacon_format.h"
+#include "cw/reading/frame_grammar.h"
 #include "cw/morse/morse_table.h"
 #include "cw/reading/soft_sequence.h"
 
@@ -10,6 +11,7 @@
 namespace {
 
 using namespace orvanta::cw;
+using orvanta::cli::BeaconFrameFormat;
 
 constexpr double Hop = 0.005;
 constexpr std::size_t DotHops = 10; // 50 ms: 24 WPM
@@ -73,13 +75,14 @@ TEST(SoftSequence, TheFrameGrammarReadsWhatFreeTextCannotTellApart)
     std::vector<float> evidence = Keyed(sent);
     const std::size_t dot = 200 + (9 + 3) * DotHops; // after "B" (-...) and a gap
     std::fill_n(evidence.begin() + static_cast<std::ptrdiff_t>(dot), DotHops, -1.0F);
+    const FrameGrammar beacon(BeaconFrameFormat());
     EXPECT_NE(Read(evidence, FreeText()), sent);
-    EXPECT_EQ(Read(evidence, FrameGrammar()), sent);
+    EXPECT_EQ(Read(evidence, beacon.grammar()), sent);
     // Lost head characters: the reading opens at the third slot.
     const std::vector<float> late = Keyed("1SBXW2ATLMDEAAAA5");
-    const SoftReading frame = Reading(late, FrameGrammar());
+    const SoftReading frame = Reading(late, beacon.grammar());
     EXPECT_EQ(ReadingText(frame, 0, frame.characters.size()), "1SBXW2ATLMDEAAAA5");
-    EXPECT_EQ(SkippedHead(frame.openingSlot), "BJ");
+    EXPECT_EQ(beacon.skippedHead(frame.openingSlot), "BJ");
     EXPECT_EQ(Read(late, FreeText()), "1SBXW2ATLMDEAAAA5");
 }
 
@@ -110,8 +113,9 @@ TEST(SoftSequence, ARarerCharacterLosesWhereTheMarkLeavesItInDoubt)
     EXPECT_EQ(Read(evidence, {slot, 1, true}), "E");
 }
 
-TEST(FramePrior, TheHeadIsFoundDespiteStrayLostOrMisreadCharacters)
+TEST(FrameGrammar, TheHeadIsFoundDespiteStrayLostOrMisreadCharacters)
 {
+    const FrameGrammar beacon(BeaconFrameFormat());
     const struct
     {
         std::string_view text;
@@ -128,21 +132,23 @@ TEST(FramePrior, TheHeadIsFoundDespiteStrayLostOrMisreadCharacters)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(FrameHeadAt(c.text), c.head);
+        EXPECT_EQ(beacon.headAt(c.text), c.head);
     }
 }
 
-TEST(FramePrior, AReadingEndsAtTheClosingArOfAWholeFrame)
+TEST(FrameGrammar, AReadingEndsAtTheClosingArOfAWholeFrame)
 {
+    const FrameGrammar beacon(BeaconFrameFormat());
+    const std::size_t frameLength = beacon.length();
     const std::string frame = "BJ1SBXW2ATLMDEAAAA" + std::string(102, '0') + "AR";
-    ASSERT_EQ(frame.size(), FrameLength);
-    EXPECT_EQ(FrameEnd(frame + "E5"), FrameLength);
-    EXPECT_EQ(FrameEnd(frame), FrameLength);
-    EXPECT_EQ(FrameEnd(frame.substr(0, 100)), 100U);
+    ASSERT_EQ(frame.size(), frameLength);
+    EXPECT_EQ(beacon.end(frame + "E5"), frameLength);
+    EXPECT_EQ(beacon.end(frame), frameLength);
+    EXPECT_EQ(beacon.end(frame.substr(0, 100)), 100U);
     // A character gained before it (B read as TI) moves it.
-    EXPECT_EQ(FrameEnd("T" + frame + "E"), FrameLength + 1);
+    EXPECT_EQ(beacon.end("T" + frame + "E"), frameLength + 1);
     // A body that reads on without its closing "AR" where it belongs is kept.
-    EXPECT_EQ(FrameEnd(frame.substr(0, 120) + "0000"), FrameLength + 2);
+    EXPECT_EQ(beacon.end(frame.substr(0, 120) + "0000"), frameLength + 2);
 }
 
 } // namespace

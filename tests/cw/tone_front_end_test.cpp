@@ -9,7 +9,7 @@
 namespace {
 
 using orvanta::cw::ToneFrontEnd;
-using orvanta::cw::TrackedTransmission;
+using orvanta::cw::Transmission;
 namespace sim = orvanta::sim;
 
 // A short transmission at +6 dB with the steady carrier 6 dB stronger a
@@ -32,13 +32,13 @@ TEST(ToneFrontEnd, AfterTheLastMarkTheEnvelopeFallsToTheNoiseBesideACarrier)
         ToneFrontEnd frontEnd(channel.sampleRateHz);
         frontEnd.push(pass);
         frontEnd.finish();
-        const std::vector<TrackedTransmission> transmissions = frontEnd.takeTransmissions();
+        const std::vector<Transmission> transmissions = frontEnd.takeTransmissions();
         ASSERT_FALSE(transmissions.empty());
         std::size_t marks = 0;
         double markSum = 0.0;
         std::size_t after = 0;
         std::size_t high = 0;
-        for (const TrackedTransmission &transmission : transmissions) {
+        for (const Transmission &transmission : transmissions) {
             for (std::size_t i = 0; i < transmission.envelope.size(); ++i) {
                 const double t = frontEnd.hopCentreSeconds(transmission.firstHop + i);
                 // Past the 30 ms the envelope's window reaches.
@@ -81,7 +81,7 @@ TEST(ToneFrontEnd, ALongTransmissionIsCutBetweenTexts)
     ToneFrontEnd frontEnd(channel.sampleRateHz, channel.toneHz);
     frontEnd.push(pass);
     frontEnd.finish();
-    const std::vector<TrackedTransmission> transmissions = frontEnd.takeTransmissions();
+    const std::vector<Transmission> transmissions = frontEnd.takeTransmissions();
     ASSERT_GE(transmissions.size(), 2U);
     for (std::size_t k = 1; k < transmissions.size(); ++k) {
         const double cut = frontEnd.hopCentreSeconds(transmissions[k].firstHop);

@@ -1,0 +1,144 @@
+#include "cw/front/signal_channel.h"
+
+#include "cw/front/coherent_envelope.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orvanta::cw {
+
+namespace {
+
+// A transmission longer than this is handed on in pieces (a beacon frame
+// takes about 90 s).
+constexpr double MaxTransmissionSeconds = 600.0;
+// A piece ends in the quietest second of its last stretch this long: longer
+// than a frame, so the gap after one lies within it and no frame is cut.
+constexpr double CutSearchSeconds = 120.0;
+constexpr double CutQuietSeconds = 1.0;
+
+} // namespace
+
+SignalChannel::SignalChannel(const ChannelGeometry &geometry, double pinnedHz)
+    : m_geometry(geometry),
+      m_tracker(geometry.firstBinHz, geometry.binHz,
+                static_cast<double>(geometry.searchBlockFrames) * geometry.hopSeconds),
+      m_noiseLevel(geometry.firstBinHz, geometry.binHz),
+      m_mixer(geometry.sampleRateHz, static_cast<std::size_t>(geometry.hopSamples)),
+      m_maxTransmissionHops(static_cast<std::size_t>(MaxTransmissionSeconds / geometry.hopSeconds))
+{
+    if (pinnedHz > 0.0) {
+        m_tracker.pin(pinnedHz);
+    }
+}
+
+void SignalChannel::pushScores(std::span<const float> scores, std::span<const float> keyedPower)
+{
+    m_tracker.push(scores, keyedPower);
+}
+
+void SignalChannel::finish()
+{
+    m_tracker.finish();
+}
+
+std::optional<SignalChannel::Settled> SignalChannel::nextPoint()
+{
+    const std::optional<TrackPoint> point = m_tracker.pop();
+    if (!point) {
+        return std::nullopt;
+    }
+    // Point k covers the frames around the centre of the k-th search window.
+    const std::int64_t window = m_geometry.searchWindowFrames;
+    const std::int64_t block = m_geometry.searchBlockFrames;
+    const std::int64_t centre = window + m_pointsOut * block - window / 2;
+    m_lastPoint = *point;
+    ++m_pointsOut;
+    return Settled{*point, centre + block / 2};
+}
+
+void SignalChannel::take(const TrackPoint &point, std::span<const float> power,
+                         std::span<const float> hopSamples)
+{
+    if (point.active) {
+        if (m_mixed.empty()) {
+            m_firstHop = m_nextFrame;
+        }
+        m_mixed.push_back(m_mixer.mix(hopSamples, point.frequencyHz));
+        m_trackHz.push_back(static_cast<float>(point.frequencyHz));
+        // A bin's noise over the window's gain is the variance of one sample.
+        m_noise.push_back(static_cast<float>(m_noiseLevel.noise(power, point.frequencyHz) /
+                                             m_geometry.noiseGain *
+                                             static_cast<double>(m_geometry.hopSamples)));
+        if (m_mixed.size() >= m_maxTransmissionHops) {
+            cutTransmission();
+        }
+    } else {
+        endTransmission();
+    }
+    ++m_nextFrame;
+}
+
+void SignalChannel::handOver(std::ptrdiff_t hops)
+{
+    const std::span<const std::complex<float>> mixed(m_mixed.data(), static_cast<std::size_t>(hops));
+    const std::span<const float> noise(m_noise.data(), static_cast<std::size_t>(hops));
+    std::vector<float> trackHz(m_trackHz.begin(), m_trackHz.begin() + hops);
+    Transmission transmission;
+    transmission.firstHop = m_firstHop;
+    transmission.hopSeconds = m_geometry.hopSeconds;
+    transmission.envelope = CoherentEnvelope(mixed, noise, trackHz, m_mixer.noiseCorrelation(),
+                                             m_geometry.hopSeconds);
+    transmission.trackHz = std::move(trackHz);
+    m_done.push_back(std::move(transmission));
+    m_mixed.erase(m_mixed.begin(), m_mixed.begin() + hops);
+    m_noise.erase(m_noise.begin(), m_noise.begin() + hops);
+    m_trackHz.erase(m_trackHz.begin(), m_trackHz.begin() + hops);
+    m_firstHop += hops;
+}
+
+void SignalChannel::endTransmission()
+{
+    if (!m_mixed.empty()) {
+        handOver(static_cast<std::ptrdiff_t>(m_mixed.size()));
+    }
+}
+
+void SignalChannel::cutTransmission()
+{
+    // The power of each hop over its noise, summed over a second: its least
+    // within the last stretch marks the quietest second, where the cut goes.
+    const double hopSeconds = m_geometry.hopSeconds;
+    const auto quiet = static_cast<std::size_t>(CutQuietSeconds / hopSeconds);
+    const std::size_t count = m_mixed.size();
+    const std::size_t from =
+        count - std::min(count, static_cast<std::size_t>(CutSearchSeconds / hopSeconds));
+    if (count < from + quiet + 1) {
+        endTransmission();
+        return;
+    }
+    double sum = 0.0;
+    const auto power = [this](std::size_t i) {
+        return double{std::norm(m_mixed[i])} / std::max(double{m_noise[i]}, 1e-30);
+    };
+    for (std::size_t i = from; i < from + quiet; ++i) {
+        sum += power(i);
+    }
+    double least = sum;
+    std::size_t cut = from + quiet / 2;
+    for (std::size_t i = from + quiet; i < count; ++i) {
+        sum += power(i) - power(i - quiet);
+        if (sum < least) {
+            least = sum;
+            cut = i + 1 - quiet / 2 - quiet % 2;
+        }
+    }
+    handOver(static_cast<std::ptrdiff_t>(cut));
+}
+
+std::vector<Transmission> SignalChannel::takeTransmissions()
+{
+    return std::exchange(m_done, {});
+}
+
+} // namespace orvanta::cw

@@ -1,0 +1,57 @@
+#pragma once
+
+// A frame as a prior for reading: a line whose free reading begins like a
+// frame's head is read again with the characters a frame allows, a slot for
+// each character of the head and then the body's characters, and ends at the
+// closing characters nearest the frame's length. Only a line whose free
+// reading already shows a head gets the prior, so noise never becomes a frame.
+
+#include "cw/reading/frame_format.h"
+#include "cw/reading/soft_sequence.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanta::cw {
+
+class FrameGrammar
+{
+  public:
+    explicit FrameGrammar(FrameFormat format);
+    // Holds spans into itself: not copied or moved once made.
+    FrameGrammar(const FrameGrammar &) = delete;
+    FrameGrammar &operator=(const FrameGrammar &) = delete;
+
+    [[nodiscard]] std::size_t length() const { return m_format.length; }
+
+    // Where the head starts in text (blanks removed) when its beginning, or
+    // that after one or two stray characters, is within a few edits of the
+    // head (characters misread, lost or split in two); nothing when text does
+    // not begin like a frame.
+    [[nodiscard]] std::optional<std::size_t> headAt(std::string_view text) const;
+
+    // The grammar for soft decoding: no blanks; the reading may open a
+    // character or two into the head, where the head's characters are fixed.
+    [[nodiscard]] TextGrammar grammar() const;
+
+    // The head characters a reading that opened in slot openingSlot skipped:
+    // they are fixed, so they are known though they were not heard.
+    [[nodiscard]] std::string_view skippedHead(std::size_t openingSlot) const;
+
+    // The length of the frame in a frame reading (blanks removed): a reading
+    // that runs on past the closing characters at about the frame's length (a
+    // character or two gained or lost) ends there.
+    [[nodiscard]] std::size_t end(std::string_view text) const;
+
+  private:
+    [[nodiscard]] std::size_t headEdits(std::string_view text) const;
+
+    FrameFormat m_format;
+    std::vector<CharacterSlot> m_slots;
+    std::string m_fixedHead; // the head's first characters that have one choice each
+};
+
+} // namespace orvanta::cw

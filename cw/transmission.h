@@ -1,0 +1,21 @@
+#pragma once
+
+// What the front end hands to the reading: one tracked transmission, from the
+// tracker's acquiring a tone to its letting it go, as the envelope of the tone
+// along its track.
+
+#include <cstdint>
+#include <vector>
+
+namespace orvanta::cw {
+
+struct Transmission
+{
+    std::int64_t firstHop = 0;   // index in the stream of its first hop
+    double startSeconds = 0.0;   // [s] from the stream's first sample to the middle of that hop
+    double hopSeconds = 0.0;     // [s] between the envelope's values
+    std::vector<float> envelope; // tone over noise power per hop; noise alone gives about 1
+    std::vector<float> trackHz;  // [Hz] per hop, the frequency it was mixed down by
+};
+
+} // namespace orvanta::cw
