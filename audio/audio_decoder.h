@@ -28,7 +28,7 @@ class AudioDecoder
     // End of the audio: completes the line in progress.
     void finish();
     // The lines completed since the last call, oldest first.
-    [[nodiscard]] std::vector<std::string> takeLines() { return m_decoder.takeLines(); }
+    [[nodiscard]] std::vector<cw::DecodedLine> takeLines() { return m_decoder.takeLines(); }
 
     [[nodiscard]] double inputRateHz() const { return m_resampler.inputRateHz(); }
 

@@ -13,7 +13,7 @@ constexpr std::size_t BlockFrames = 4096;
 
 void HandOver(AudioDecoder &decoder, const DecodeCallbacks &callbacks)
 {
-    for (const std::string &line : decoder.takeLines()) {
+    for (const cw::DecodedLine &line : decoder.takeLines()) {
         if (callbacks.line) {
             callbacks.line(line);
         }

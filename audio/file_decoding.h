@@ -16,7 +16,7 @@ namespace orvanta::audio {
 struct DecodeCallbacks
 {
     // Every decoded line, as soon as it is complete.
-    std::function<void(const std::string &line)> line;
+    std::function<void(const cw::DecodedLine &line)> line;
     // After every block: the share of the recording read, 0 to 1, or a
     // negative number when its length is unknown (a pipe). False cancels.
     std::function<bool(double fraction)> progress;

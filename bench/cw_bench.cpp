@@ -79,7 +79,11 @@ std::vector<std::string> Decode(const std::vector<float> &samples, double rate)
         decoder.push(std::span(samples).subspan(at, std::min(Chunk, samples.size() - at)));
     }
     decoder.finish();
-    return decoder.takeLines();
+    std::vector<std::string> lines;
+    for (cw::DecodedLine &line : decoder.takeLines()) {
+        lines.push_back(std::move(line.text));
+    }
+    return lines;
 }
 
 std::string WithoutSpace(const std::string &text)

@@ -66,7 +66,7 @@ bool Decode(audio::SampleSource &source, std::string_view label, const CwOptions
 {
     const audio::DecodeOutcome outcome =
         audio::DecodeAudio(source, DecoderOptionsOf(options),
-                           {[&out](const std::string &line) { out.write(line); },
+                           {[&out](const cw::DecodedLine &line) { out.write(line.text); },
                             [&out](double /*fraction*/) { return !out.failed(); }});
     if (!outcome.error.empty()) {
         ReportFailure(streams.error, label, outcome.error);

@@ -58,11 +58,11 @@ const ReadingOptions &MorseDecoder::readingOptions() const
     return m_state->reading;
 }
 
-std::vector<std::string> MorseDecoder::takeLines()
+std::vector<DecodedLine> MorseDecoder::takeLines()
 {
-    std::vector<std::string> lines;
+    std::vector<DecodedLine> lines;
     for (const Transmission &transmission : takeTransmissions()) {
-        for (std::string &line : ReadTransmission(transmission, m_state->reading)) {
+        for (DecodedLine &line : ReadTransmission(transmission, m_state->reading)) {
             lines.push_back(std::move(line));
         }
     }

@@ -59,7 +59,7 @@ class MorseDecoder
     [[nodiscard]] const ReadingOptions &readingOptions() const;
     // Reads the transmissions completed since the last call here and now:
     // their lines, oldest first.
-    [[nodiscard]] std::vector<std::string> takeLines();
+    [[nodiscard]] std::vector<DecodedLine> takeLines();
 
     [[nodiscard]] double sampleRateHz() const;
 

@@ -2,9 +2,10 @@
 
 // What the front end hands to the reading: one tracked transmission, from the
 // tracker's acquiring a tone to its letting it go, as the envelope of the tone
-// along its track.
+// along its track; and what the reading gives back: its lines.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvanta::cw {
@@ -16,6 +17,15 @@ struct Transmission
     double hopSeconds = 0.0;     // [s] between the envelope's values
     std::vector<float> envelope; // tone over noise power per hop; noise alone gives about 1
     std::vector<float> trackHz;  // [Hz] per hop, the frequency it was mixed down by
+};
+
+// A line read from a transmission.
+struct DecodedLine
+{
+    std::string text;
+    double startSeconds = 0.0; // [s] from the stream's first sample to the line's first mark
+
+    bool operator==(const DecodedLine &) const = default;
 };
 
 } // namespace orvanta::cw

@@ -82,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         orvanta::audio::AudioFile &file = *opened.file;
         const orvanta::audio::DecodeOutcome outcome = orvanta::audio::DecodeAudio(
             file, {0.0, 0.0, orvanta::cli::BeaconFrameFormat()},
-            {[](const std::string &line) { Check(line.find('\n') == std::string::npos); },
+            {[](const orvanta::cw::DecodedLine &line) {
+                 Check(line.text.find('\n') == std::string::npos);
+             },
              [&file](double fraction) {
                  Check(fraction <= 1.0);
                  return static_cast<double>(file.framesRead()) / file.sampleRateHz() <

@@ -21,8 +21,8 @@ DecodedRecording Decode(QPromise<DecodedRecording> &promise, audio::AudioFile &f
     promise.setProgressRange(0, ProgressSteps);
     const audio::DecodeOutcome outcome = audio::DecodeAudio(
         file, {0.0, 0.0, cli::BeaconFrameFormat()},
-        {[&recording](const std::string &line) {
-             recording.text += line;
+        {[&recording](const cw::DecodedLine &line) {
+             recording.text += line.text;
              recording.text += '\n';
          },
          [&promise](double fraction) {

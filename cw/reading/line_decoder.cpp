@@ -62,6 +62,30 @@ std::size_t EndHop(const SoftReading &reading, std::size_t character)
     return reading.marks[c.firstMark + c.markCount - 1].endHop;
 }
 
+// The lines of a transmission, each with the time of its first mark.
+class LineSink
+{
+  public:
+    LineSink(const Transmission &transmission, std::vector<DecodedLine> &lines)
+        : m_startSeconds(transmission.startSeconds), m_hopSeconds(transmission.hopSeconds),
+          m_lines(lines)
+    {}
+
+    void add(const std::string &text, std::size_t hop)
+    {
+        std::string trimmed = Trimmed(text);
+        if (!trimmed.empty()) {
+            m_lines.push_back(
+                {std::move(trimmed), m_startSeconds + static_cast<double>(hop) * m_hopSeconds});
+        }
+    }
+
+  private:
+    double m_startSeconds;
+    double m_hopSeconds;
+    std::vector<DecodedLine> &m_lines;
+};
+
 struct FrameReading
 {
     SoftReading reading;
@@ -113,19 +137,13 @@ FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
 // Characters [from, to) of the first reading as lines: read again as a frame,
 // with the timing of its own elements, when they begin like one. Stray
 // characters before the frame's head are dropped and head characters lost
-// before the tone was found restored; what follows the frame's closing "AR"
+// before the tone was found restored; what follows the frame's closing characters
 // is a line of its own.
 void AddLines(std::span<const float> evidence, double hopSeconds, const SoftReading &first,
               std::size_t from, std::size_t to, const MorseTiming &overall,
-              const ReadingOptions &settings, const FrameGrammar *frameGrammar,
-              std::vector<std::string> &lines)
+              const ReadingOptions &settings, const FrameGrammar *frameGrammar, LineSink &lines)
 {
-    const auto add = [&lines](const std::string &text) {
-        std::string trimmed = Trimmed(text);
-        if (!trimmed.empty()) {
-            lines.push_back(std::move(trimmed));
-        }
-    };
+    const auto add = [&lines](const std::string &text, std::size_t hop) { lines.add(text, hop); };
     std::string compact;
     for (std::size_t c = from; c < to; ++c) {
         compact.push_back(first.characters[c].character);
@@ -133,7 +151,7 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     const std::optional<std::size_t> head =
         frameGrammar != nullptr ? frameGrammar->headAt(compact) : std::nullopt;
     if (!head) {
-        add(ReadingText(first, from, to));
+        add(ReadingText(first, from, to), BeginHop(first, from));
         return;
     }
     const std::size_t headFrom = from + *head;
@@ -151,34 +169,37 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
         ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing, *frameGrammar);
     const SoftReading &frame = read.reading;
     if (frame.characters.empty()) {
-        add(ReadingText(first, from, to));
+        add(ReadingText(first, from, to), BeginHop(first, from));
         return;
     }
     const std::string_view skipped = frameGrammar->skippedHead(frame.openingSlot);
     const std::string &text = read.text;
     const std::size_t length = frameGrammar->end(text);
-    add(text.substr(0, length));
+    add(text.substr(0, length), begin + BeginHop(frame, 0));
     if (length < text.size()) {
         const std::size_t frameEnd = begin + EndHop(frame, length - skipped.size() - 1);
         std::size_t rest = headFrom;
         while (rest < to && BeginHop(first, rest) < frameEnd) {
             ++rest;
         }
-        add(ReadingText(first, rest, to));
+        if (rest < to) {
+            add(ReadingText(first, rest, to), BeginHop(first, rest));
+        }
     }
 }
 
 } // namespace
 
-std::vector<std::string> ReadTransmission(const Transmission &transmission,
+std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
                                           const ReadingOptions &settings)
 {
     const std::span<const float> envelope = transmission.envelope;
     const double hopSeconds = transmission.hopSeconds;
-    std::vector<std::string> lines;
+    std::vector<DecodedLine> lines;
     if (envelope.empty()) {
         return lines;
     }
+    LineSink sink(transmission, lines);
     std::optional<FrameGrammar> frameGrammar;
     if (settings.frame) {
         frameGrammar.emplace(*settings.frame);
@@ -195,7 +216,7 @@ std::vector<std::string> ReadTransmission(const Transmission &transmission,
             continue;
         }
         AddLines(evidence, hopSeconds, reading, from, c, timing, settings,
-                 frameGrammar ? &*frameGrammar : nullptr, lines);
+                 frameGrammar ? &*frameGrammar : nullptr, sink);
         from = c;
     }
     return lines;

@@ -25,7 +25,7 @@ struct ReadingOptions
     std::optional<FrameFormat> frame; // the frames to read; none: free text only
 };
 
-[[nodiscard]] std::vector<std::string> ReadTransmission(const Transmission &transmission,
+[[nodiscard]] std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
                                                         const ReadingOptions &options);
 
 } // namespace orvanta::cw

@@ -57,7 +57,8 @@ Decoded DecodeFile(const fs::path &path)
     }
     decoded.outcome =
         DecodeAudio(*opened.file, {},
-                    {[&decoded](const std::string &line) { decoded.lines.push_back(line); }, {}});
+                    {[&decoded](const cw::DecodedLine &line) { decoded.lines.push_back(line.text); },
+                     {}});
     return decoded;
 }
 
@@ -225,22 +226,24 @@ TEST(AudioDecoder, ChunksOfAnySizeGiveTheSameLines)
     AudioDecoder whole(tone.rateHz);
     whole.push(samples);
     whole.finish();
-    const std::vector<std::string> expected = whole.takeLines();
-    EXPECT_EQ(expected, std::vector<std::string>{Text});
+    // The same texts at the same times.
+    const std::vector<cw::DecodedLine> expected = whole.takeLines();
+    ASSERT_EQ(expected.size(), 1U);
+    EXPECT_EQ(expected[0].text, Text);
 
     AudioDecoder chunked(tone.rateHz);
-    std::vector<std::string> got;
+    std::vector<cw::DecodedLine> got;
     // Chunks of 1, 4, 13, ... samples, starting again above 5000.
     for (std::size_t at = 0, chunk = 1;
          at<samples.size(); at += chunk, chunk = chunk> 5000 ? 1 : chunk * 3 + 1) {
         chunk = std::min(chunk, samples.size() - at);
         chunked.push(std::span(samples).subspan(at, chunk));
-        for (std::string &line : chunked.takeLines()) {
+        for (cw::DecodedLine &line : chunked.takeLines()) {
             got.push_back(std::move(line));
         }
     }
     chunked.finish();
-    for (std::string &line : chunked.takeLines()) {
+    for (cw::DecodedLine &line : chunked.takeLines()) {
         got.push_back(std::move(line));
     }
     EXPECT_EQ(got, expected);

@@ -10,11 +10,12 @@
 
 namespace {
 
+using orvanta::cw::DecodedLine;
 using orvanta::cw::MorseDecoder;
 namespace sim = orvanta::sim;
 
-std::vector<std::string> DecodeInChunks(const std::vector<float> &samples, double rateHz,
-                                        std::size_t chunk)
+std::vector<DecodedLine> DecodeLinesInChunks(const std::vector<float> &samples, double rateHz,
+                                             std::size_t chunk)
 {
     MorseDecoder decoder(rateHz, {0.0, 0.0, orvanta::cli::BeaconFrameFormat()});
     for (std::size_t at = 0; at < samples.size(); at += chunk) {
@@ -24,24 +25,35 @@ std::vector<std::string> DecodeInChunks(const std::vector<float> &samples, doubl
     return decoder.takeLines();
 }
 
+std::vector<std::string> DecodeInChunks(const std::vector<float> &samples, double rateHz,
+                                        std::size_t chunk)
+{
+    std::vector<std::string> texts;
+    for (DecodedLine &line : DecodeLinesInChunks(samples, rateHz, chunk)) {
+        texts.push_back(std::move(line.text));
+    }
+    return texts;
+}
+
 std::string WithoutBlanks(std::string text)
 {
     std::erase(text, ' ');
     return text;
 }
 
-TEST(MorseDecoder, PassAtAComfortableSnrDecodesExactly)
+TEST(MorseDecoder, PassAtAComfortableSnrDecodesExactlyWithTheTimeOfItsFirstMark)
 {
     const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 7);
     sim::ChannelSettings channel;
     channel.snrDb = 6.0;
     channel.seed = 11;
-    const std::vector<float> pass = sim::MakePass(frames, channel);
-    const std::vector<std::string> lines = DecodeInChunks(pass, channel.sampleRateHz, 4096);
-    for (const auto &l : lines)
-        std::printf("LINE %s\n", l.c_str());
+    sim::PassTruth truth;
+    const std::vector<float> pass = sim::MakePass(frames, channel, &truth);
+    const std::vector<DecodedLine> lines = DecodeLinesInChunks(pass, channel.sampleRateHz, 4096);
     ASSERT_EQ(lines.size(), 1U);
-    EXPECT_EQ(WithoutBlanks(lines[0]), frames[0]);
+    EXPECT_EQ(WithoutBlanks(lines[0].text), frames[0]);
+    // Within a dot (50 ms at 24 WPM): the edge lies within a few 5 ms hops.
+    EXPECT_NEAR(lines[0].startSeconds, truth.texts[0].start, 0.05);
 }
 
 TEST(MorseDecoder, NoiseWithClicksAndACarrierGivesNoLine)
