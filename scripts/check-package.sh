@@ -82,6 +82,14 @@ status=0
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/orvanta 2>&1) || status=$?
 [ "$status" -eq 1 ] || fail "orvanta without a display ended with $status, not 1"
 echo "without a display: $message"
+status=0
+message=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:nonexistent /usr/bin/orvanta 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "orvanta with DISPLAY=:nonexistent ended with $status, not 1"
+[ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] || fail "more than one line: $message"
+echo "with DISPLAY=:nonexistent: $message"
+status=0
+/usr/bin/orvanta --bogus >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "orvanta --bogus ended with $status, not 2"
 [ "$(/usr/bin/orvanta-decode "$samples" | wc -l)" -gt 1 ] || fail "no frame decoded"
 cw_text=$(keyed_samples | /usr/bin/orvanta-cw --raw 8000)
 [ "$cw_text" = "VVV TEST" ] || fail "orvanta-cw decoded '$cw_text' from VVV TEST"
@@ -95,6 +103,14 @@ completion=$(bash -c 'source /usr/share/bash-completion/bash_completion &&
   _orvanta_decode orvanta-decode "" --format && echo "${COMPREPLY[*]}"')
 [ "$completion" = "csv jsonl" ] || fail "completion of --format gave '$completion'"
 echo "orvanta-decode --format <TAB>: $completion"
+# After an option that takes a number nothing is offered, not the files here.
+completion=$(cd "$work" && bash -c 'source /usr/share/bash-completion/bash_completion &&
+  __load_completion orvanta-cw &&
+  COMP_WORDS=(orvanta-cw --wpm "") COMP_CWORD=2 &&
+  COMP_LINE="orvanta-cw --wpm " COMP_POINT=${#COMP_LINE} &&
+  _orvanta_cw orvanta-cw "" --wpm && echo "${COMPREPLY[*]}"')
+[ -z "$completion" ] || fail "completion after --wpm gave '$completion'"
+echo "orvanta-cw --wpm <TAB>: nothing"
 
 step "dpkg -r orvanta"
 "${sudo_cmd[@]}" dpkg -r orvanta
