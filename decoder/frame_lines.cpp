@@ -5,18 +5,16 @@
 
 namespace orvanta {
 
-std::size_t CountFrameLines(std::string_view text)
+FrameLineCount CountFrameLines(std::string_view text)
 {
-    std::size_t count = 0;
+    FrameLineCount count;
     NormalisedLine line;
     ForEachLine(text, [&count, &line](std::string_view candidate) {
-        // Every character of a frame takes a byte at least.
-        if (candidate.size() < FrameLength) {
-            return;
-        }
         line.assign(candidate);
         if (line.isFrame()) {
-            ++count;
+            ++count.frames;
+        } else if (line.beginsWithPrefix()) {
+            ++count.notFrames;
         }
     });
     return count;

@@ -33,6 +33,9 @@ std::size_t SequenceLength(unsigned char lead)
     return lead >= 0xC0U ? 2 : 1;
 }
 
+// Control characters that plain text holds.
+constexpr std::string_view TextControls = "\t\n\v\f\r";
+
 constexpr bool IsHighSurrogate(char16_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -60,6 +63,22 @@ bool BeginsWithByteOrderMark(std::string_view bytes)
     return std::any_of(
         ByteOrderMarks.begin(), ByteOrderMarks.end(),
         [bytes](const ByteOrderMark &mark) { return bytes.starts_with(mark.bytes); });
+}
+
+bool LooksLikeText(std::string_view start)
+{
+    if (BeginsWithByteOrderMark(start)) {
+        return true;
+    }
+    const std::string_view sniffed = start.substr(0, TextSniffBytes);
+    if (sniffed.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    const auto controls = std::count_if(sniffed.begin(), sniffed.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20U || byte == 0x7FU) && TextControls.find(c) == std::string_view::npos;
+    });
+    return static_cast<std::size_t>(controls) * 2 <= sniffed.size();
 }
 
 void TextDecoder::push(std::string_view bytes, std::string &out)

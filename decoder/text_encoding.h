@@ -30,6 +30,16 @@ std::string TextToUtf8(std::string_view bytes);
 // UTF-16 mark FF FE looks like the sync word of an MPEG audio frame).
 bool BeginsWithByteOrderMark(std::string_view bytes);
 
+// How much of a file's start TextLooksLikeText needs to see.
+inline constexpr std::size_t TextSniffBytes = 4096;
+
+// Whether the start of a file (its first TextSniffBytes or all of a shorter
+// one) reads as text: a byte order mark, or no NUL byte and at most half of
+// the bytes control characters other than line ends, tabs and form feeds. A
+// program or an image has NUL bytes from its first kilobytes on; UTF-16 text
+// has them too, and carries the mark that tells it apart.
+bool LooksLikeText(std::string_view start);
+
 // The same for text that arrives in chunks: chunks of any size give the same
 // UTF-8 as the whole text. The encoding is decided on the first three bytes.
 class TextDecoder

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace orvanta {
 
@@ -57,20 +58,45 @@ bool FolderIsWritable(const QString &folder)
     return probe.open();
 }
 
+QStringList InstallPrefixes()
+{
+    QStringList prefixes{QStringLiteral("/usr")};
+    const QString built = QStringLiteral(ORVANTA_INSTALL_PREFIX);
+    if (!prefixes.contains(built)) {
+        prefixes.append(built);
+    }
+    return prefixes;
+}
+
+bool IsInstalledFolder(const QString &programFolder, const QStringList &installPrefixes)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
+    return std::ranges::any_of(installPrefixes, [&folder](const QString &prefix) {
+        const QString cleaned = QDir::cleanPath(QFileInfo(prefix).absoluteFilePath());
+        if (QDir(cleaned).isRoot()) {
+            return false;
+        }
+        return folder == cleaned || folder.startsWith(cleaned + QLatin1Char('/'));
+    });
+}
+
 UserFolders CurrentUserFolders()
 {
     return {UserLocation(QStandardPaths::GenericConfigLocation),
             UserLocation(QStandardPaths::DocumentsLocation)};
 }
 
-FilePlaces LocateFiles(const QString &programFolder)
+FilePlaces LocateFiles(const QString &programFolder, const QStringList &installPrefixes)
 {
-    FilePlaces places =
-        PlaceFiles(programFolder, FolderIsWritable(programFolder), CurrentUserFolders());
+    // An installed program is not probed at all: even the probe would leave
+    // a trace beside it when root runs it.
+    const bool installed = IsInstalledFolder(programFolder, installPrefixes);
+    FilePlaces places = PlaceFiles(programFolder, !installed && FolderIsWritable(programFolder),
+                                   CurrentUserFolders());
     // A report already beside the program that can still be rewritten in
     // place stays the report: the folder only refuses new files.
     const QString beside = ReportFilePath(programFolder);
-    if (places.reportPath != beside && QFileInfo(beside).isFile()) {
+    if (!installed && places.reportPath != beside && QFileInfo(beside).isFile()) {
         QFile existing(beside);
         if (existing.open(QIODevice::Append)) {
             places.reportPath = beside;

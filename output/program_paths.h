@@ -3,11 +3,12 @@
 // Where the program's files go. The program's folder (the folder of the
 // running program, passed in so tests can choose it) holds conf.ini, the
 // report and the screenshots whenever it can be written: a portable folder or
-// the build tree. An installed program cannot write there, so conf.ini is
-// then read from the user's configuration folder and the report and the
-// screenshots go to the user's documents folder.
+// the build tree. An installed program never writes there, even when it could
+// (run as root), so conf.ini is then read from the user's configuration
+// folder and the report and the screenshots go to the user's documents folder.
 
 #include <QString>
+#include <QStringList>
 
 namespace orvanta {
 
@@ -49,12 +50,24 @@ FilePlaces PlaceFiles(const QString &programFolder, bool programFolderWritable,
 // permission bits do not tell (access control lists, read-only mounts).
 bool FolderIsWritable(const QString &folder);
 
+// The folders that installed programs lie under: /usr and the prefix this
+// build installs to. The root folder never counts, or every copy would be an
+// installed one.
+QStringList InstallPrefixes();
+
+// Whether the program's folder lies under one of the prefixes (an installed
+// program) rather than in a portable folder or a build tree.
+bool IsInstalledFolder(const QString &programFolder, const QStringList &installPrefixes);
+
 // The current user's folders; the home folder stands in for a missing one.
 UserFolders CurrentUserFolders();
 
-// PlaceFiles for this machine and user; an existing report beside the program
-// that can be rewritten keeps its place even when the folder refuses new files.
-FilePlaces LocateFiles(const QString &programFolder);
+// PlaceFiles for this machine and user: beside the program only when it is
+// not installed and its folder can be written. An existing report beside a
+// program that is not installed, that can be rewritten, keeps its place even
+// when the folder refuses new files.
+FilePlaces LocateFiles(const QString &programFolder,
+                       const QStringList &installPrefixes = InstallPrefixes());
 
 // Creates places.folderToCreate when the file goes into it. A failure shows
 // when the file is written, so it is not reported here.

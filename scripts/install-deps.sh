@@ -13,12 +13,13 @@ set -euo pipefail
 build_packages=(
   cmake g++ make pkg-config
   libsndfile1-dev libsoxr-dev libkissfft-dev
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-base-dev qt6-charts-dev qt6-multimedia-dev libqt6opengl6-dev
   fonts-liberation2 fonts-dejavu-core
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth
+  pulseaudio pulseaudio-utils
   locales time
   clang libclang-rt-14-dev
 )

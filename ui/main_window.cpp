@@ -38,11 +38,13 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : MainWindow(QCoreApplication::applicationDirPath(), parent)
+MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(QCoreApplication::applicationDirPath(), InstallPrefixes(), parent)
 {}
 
-MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
-    : QMainWindow(parent), m_programFolder(programFolder),
+MainWindow::MainWindow(const QString &programFolder, const QStringList &installPrefixes,
+                       QWidget *parent)
+    : QMainWindow(parent), m_programFolder(programFolder), m_installPrefixes(installPrefixes),
       m_decimalSeparator(QLocale::system().decimalPoint().toUtf8().toStdString())
 {
     buildControls();

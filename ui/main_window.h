@@ -22,7 +22,8 @@ class AboutWindow;
 class ParameterGrid;
 class PasteBox;
 class RecordSelector;
-class RecordingDecoding;
+class FileOpening;
+struct OpenedText;
 class TelemetryChart;
 
 // The main window Form1: every change of the paste box parses it and refreshes
@@ -40,7 +41,11 @@ class MainWindow : public QMainWindow
     Q_OBJECT
   public:
     explicit MainWindow(QWidget *parent = nullptr);
-    explicit MainWindow(const QString &programFolder, QWidget *parent = nullptr);
+    // installPrefixes: the folders whose programs count as installed ones
+    // (InstallPrefixes), given by tests.
+    explicit MainWindow(const QString &programFolder,
+                        const QStringList &installPrefixes = InstallPrefixes(),
+                        QWidget *parent = nullptr);
     ~MainWindow() override;
 
     [[nodiscard]] ProgramState &state() { return m_state; }
@@ -72,8 +77,12 @@ class MainWindow : public QMainWindow
     // Opens the about window, or brings the open one to the front.
     void ShowInfo();
     // Puts a text log, or the text decoded from a recording, into the paste
-    // box and says in the status line how many frames it holds.
+    // box and says in the status line how many frames it holds. Of several
+    // files the first is opened, and the status line names the others.
     void OpenFile(const QString &path);
+    void OpenFiles(const QStringList &paths);
+    // Whether a file is being read or decoded in the background.
+    [[nodiscard]] bool isOpening() const;
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -92,10 +101,12 @@ class MainWindow : public QMainWindow
     void reportConverterMissing();
     void setUpOpening();
     void showOpenDialog();
-    void placeLog(const QString &name, const QString &path);
-    void placeOpenedText(const QString &name, const std::string &utf8);
+    void startOpening(FileOpening *opening, const QString &name, const QStringList &unopened);
+    QString placeOpened(const QString &name, const OpenedText &opened);
+    void placeOpenedText(const std::string &utf8);
 
     QString m_programFolder;
+    QStringList m_installPrefixes;
     FilePlaces m_places; // where conf.ini, the report and the screenshots go
     ProgramState m_state;
     std::string m_decimalSeparator; // the user's, as UTF-8
@@ -122,7 +133,8 @@ class MainWindow : public QMainWindow
     QAction *m_mnuWriteTextfile = nullptr;
     QAction *m_mnuInfo = nullptr;
     QPointer<AboutWindow> m_info;
-    RecordingDecoding *m_recording = nullptr; // while a recording is decoded
+    FileOpening *m_opening = nullptr; // while a file is read or decoded
+    QString m_openingName;
 };
 
 // Shows the window centred on its screen.

@@ -31,7 +31,7 @@ void MainWindow::runLoadStep()
 
 void MainWindow::ReadConfigFile()
 {
-    m_places = LocateFiles(m_programFolder);
+    m_places = LocateFiles(m_programFolder, m_installPrefixes);
     m_state.ImagePath = m_places.imagePath;
     m_state.ConfigPath = m_places.configPath;
     const ConfigSettings settings =

@@ -1,15 +1,15 @@
-// "File > Open…" and files dropped on the window: a text log goes into the
-// paste box as it is, a recording is first decoded into beacon text off the
-// GUI thread. Either replaces the paste box's text as one change, so the
-// usual parse and refresh follow; the status line says what was found.
+// "File > Open…", files dropped on the window and files named at start: a
+// text log is read and a recording decoded into beacon text off the GUI
+// thread. Either replaces the paste box's text as one change, so the usual
+// parse and refresh follow; the status line says what was found.
 
 #include "audio/audio_file.h"
 #include "decoder/frame_lines.h"
 #include "decoder/text_encoding.h"
+#include "file_opening.h"
 #include "main_window.h"
 #include "output/opened_file.h"
 #include "paste_box.h"
-#include "recording_decoding.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -24,18 +24,19 @@
 namespace orvanta {
 namespace {
 
-// The first local file among what is dragged, or nothing.
-QString DraggedFile(const QMimeData *mime)
+// The local files among what is dragged.
+QStringList DraggedFiles(const QMimeData *mime)
 {
+    QStringList files;
     if (mime == nullptr || !mime->hasUrls()) {
-        return {};
+        return files;
     }
     for (const QUrl &url : mime->urls()) {
         if (url.isLocalFile()) {
-            return url.toLocalFile();
+            files.append(url.toLocalFile());
         }
     }
-    return {};
+    return files;
 }
 
 bool IsMarkedText(const QString &path)
@@ -47,6 +48,15 @@ bool IsMarkedText(const QString &path)
     const QByteArray start = file.read(3);
     return BeginsWithByteOrderMark(
         std::string_view(start.constData(), static_cast<std::size_t>(start.size())));
+}
+
+QStringList FileNames(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths) {
+        names.append(QFileInfo(path).fileName());
+    }
+    return names;
 }
 
 } // namespace
@@ -68,7 +78,7 @@ void MainWindow::showOpenDialog()
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters({QStringLiteral("Beacon logs and recordings (*.txt *.log *.wav *.flac "
-                                           "*.ogg *.oga *.opus)"),
+                                           "*.ogg *.oga *.opus *.mp3)"),
                             QStringLiteral("All files (*)")});
     connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::OpenFile);
     dialog->open();
@@ -76,51 +86,84 @@ void MainWindow::showOpenDialog()
 
 void MainWindow::OpenFile(const QString &path)
 {
-    if (m_recording != nullptr) {
-        return; // one at a time; the progress dialog is up
+    OpenFiles({path});
+}
+
+void MainWindow::OpenFiles(const QStringList &paths)
+{
+    if (paths.isEmpty()) {
+        return;
     }
+    const QString path = paths.first();
     const QString name = QFileInfo(path).fileName();
+    const QStringList unopened = FileNames(paths.mid(1));
+    if (m_opening != nullptr) {
+        m_label2->setText(WithUnopenedText(QStringLiteral("%1 is being opened").arg(m_openingName),
+                                           FileNames(paths)));
+        return;
+    }
+    const auto say = [this, &unopened](const QString &status) {
+        m_label2->setText(WithUnopenedText(status, unopened));
+    };
+    if (const QString refusal = RefusalToOpen(path); !refusal.isEmpty()) {
+        say(UnreadableStatusText(name, refusal));
+        return;
+    }
     // What libsndfile opens is a recording; everything else is text, and so
     // is a file marked as text, whatever libsndfile might guess.
     if (IsMarkedText(path)) {
-        placeLog(name, path);
+        startOpening(FileOpening::readLog(path, name, this), name, unopened);
         return;
     }
     audio::AudioOpenResult opened = audio::AudioFile::open(QFile::encodeName(path).toStdString());
     if (opened.file) {
-        m_recording = new RecordingDecoding(std::move(opened.file), name, this);
-        connect(m_recording, &RecordingDecoding::finished, this,
-                [this, name](const DecodedRecording &recording) {
-                    m_recording->deleteLater();
-                    m_recording = nullptr;
-                    if (recording.cancelled) {
-                        m_label2->setText(CancelledStatusText(name));
-                    } else if (!recording.error.isEmpty()) {
-                        m_label2->setText(UnreadableStatusText(name, recording.error));
-                    } else {
-                        placeOpenedText(name, recording.text);
-                    }
-                });
+        startOpening(FileOpening::decodeRecording(std::move(opened.file), name, this), name,
+                     unopened);
         return;
     }
     if (!opened.notAudio) {
-        m_label2->setText(UnreadableStatusText(name, QString::fromStdString(opened.error)));
+        say(UnreadableStatusText(name, QString::fromStdString(opened.error)));
         return;
     }
-    placeLog(name, path);
+    startOpening(FileOpening::readLog(path, name, this), name, unopened);
 }
 
-void MainWindow::placeLog(const QString &name, const QString &path)
+bool MainWindow::isOpening() const
 {
-    const LogText log = ReadLogFile(path);
-    if (!log.error.isEmpty()) {
-        m_label2->setText(UnreadableStatusText(name, log.error));
-        return;
-    }
-    placeOpenedText(name, log.utf8);
+    return m_opening != nullptr;
 }
 
-void MainWindow::placeOpenedText(const QString &name, const std::string &utf8)
+void MainWindow::startOpening(FileOpening *opening, const QString &name,
+                              const QStringList &unopened)
+{
+    m_opening = opening;
+    m_openingName = name;
+    connect(m_opening, &FileOpening::finished, this,
+            [this, name, unopened](const OpenedText &opened) {
+                m_opening->deleteLater();
+                m_opening = nullptr;
+                m_label2->setText(WithUnopenedText(placeOpened(name, opened), unopened));
+            });
+}
+
+QString MainWindow::placeOpened(const QString &name, const OpenedText &opened)
+{
+    if (opened.cancelled) {
+        return CancelledStatusText(name);
+    }
+    // A failure with nothing read leaves the box as it was; a recording cut
+    // short still gives the lines decoded up to the cut.
+    if (!opened.error.isEmpty() && opened.utf8.empty()) {
+        return UnreadableStatusText(name, opened.error);
+    }
+    placeOpenedText(opened.utf8);
+    const auto held = static_cast<std::size_t>(m_state.telemetry.RecordCount());
+    const QString status =
+        OpenedStatusText(name, CountFrameLines(opened.utf8), held, QLocale::system());
+    return opened.error.isEmpty() ? status : PartlyReadStatusText(status, opened.error);
+}
+
+void MainWindow::placeOpenedText(const std::string &utf8)
 {
     // One edit: the box reports one change, so the text is parsed once, and
     // the user can take the opening back with Ctrl+Z.
@@ -129,13 +172,11 @@ void MainWindow::placeOpenedText(const QString &name, const std::string &utf8)
     cursor.select(QTextCursor::Document);
     cursor.insertText(QString::fromStdString(utf8));
     cursor.endEditBlock();
-    const auto held = static_cast<std::size_t>(m_state.telemetry.RecordCount());
-    m_label2->setText(OpenedStatusText(name, CountFrameLines(utf8), held, QLocale::system()));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (DraggedFile(event->mimeData()).isEmpty()) {
+    if (DraggedFiles(event->mimeData()).isEmpty()) {
         event->ignore();
         return;
     }
@@ -144,13 +185,13 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
-    const QString path = DraggedFile(event->mimeData());
-    if (path.isEmpty()) {
+    const QStringList paths = DraggedFiles(event->mimeData());
+    if (paths.isEmpty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    OpenFile(path);
+    OpenFiles(paths);
 }
 
 } // namespace orvanta

@@ -1,15 +1,17 @@
 #pragma once
 
 // What `orvanta` does with its command line before any window exists: answer
-// --help and --version on the terminal, or refuse to start without a display
-// in one line instead of Qt's plug-in failure. Plain C++, so the decision is
-// made before QApplication is constructed.
+// --help and --version on the terminal, refuse an unknown option, or refuse
+// to start without a display in one line instead of Qt's plug-in failure;
+// otherwise open the window with the files named. Plain C++, so the decision
+// is made before QApplication is constructed.
 
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanta {
 
@@ -18,6 +20,7 @@ enum class StartAction
     OpenWindow,
     ShowHelp,
     ShowVersion,
+    BadOption,
     NeedsDisplay,
 };
 
@@ -32,15 +35,31 @@ inline constexpr bool DisplayNamedByEnvironment = true;
 inline constexpr bool DisplayNamedByEnvironment = false;
 #endif
 
-// The arguments after the program name. --help and --version win over the
-// display check; every other argument is left to Qt (-platform, -style ...),
-// and a platform chosen there or in QT_QPA_PLATFORM is trusted as given.
+// The arguments after the program name: orvanta's options, Qt's options
+// (-platform NAME, -style NAME, -reverse ...; with one dash or two) and FILEs;
+// after "--" every argument is a FILE.
+struct StartArguments
+{
+    StartAction action = StartAction::OpenWindow;
+    std::string badOption;          // the first unknown option
+    std::vector<std::string> files; // to open in the window, the first one
+};
+
+// --help and --version win over everything after them, an unknown option
+// over the display check; a platform chosen on the command line or in
+// QT_QPA_PLATFORM is trusted as given.
+StartArguments ParseStartArguments(std::span<const std::string_view> arguments,
+                                   const EnvironmentLookup &environment,
+                                   bool displayNamedByEnvironment = DisplayNamedByEnvironment);
+
+// The action alone.
 StartAction ChooseStartAction(std::span<const std::string_view> arguments,
                               const EnvironmentLookup &environment,
                               bool displayNamedByEnvironment = DisplayNamedByEnvironment);
 
 // What an action that ends before the window opens prints, where, and the
-// exit status. The display message is one line naming the xvfb-run command.
+// exit status (2 for an unknown option, as orvanta-decode and orvanta-cw).
+// The display message is one line naming the xvfb-run command.
 struct StartAnswer
 {
     std::string text;
@@ -49,6 +68,10 @@ struct StartAnswer
 };
 
 // Nothing for OpenWindow.
-std::optional<StartAnswer> AnswerWithoutWindow(StartAction action);
+std::optional<StartAnswer> AnswerWithoutWindow(const StartArguments &start);
+
+// The one line and status 1 when the window system named could not be
+// reached after all (DISPLAY names no server): Qt would abort.
+StartAnswer UnreachableDisplayAnswer(const EnvironmentLookup &environment);
 
 } // namespace orvanta

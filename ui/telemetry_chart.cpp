@@ -2,18 +2,20 @@
 
 #include "window_style.h"
 
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QCursor>
 #include <QLineSeries>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orvanta {
 
 namespace {
-constexpr int ManyRows = 30;      // beyond this, labels stand upright to stay readable
+// Each category is drawn centred on its row, as bars are.
+constexpr double HalfRow = 0.5;
 constexpr double FlatSpan = 1.0;  // half the value range shown for a constant series
 constexpr double Headroom = 0.05; // of the span, above and below the points
 
@@ -26,10 +28,23 @@ bool SamePoints(const QList<QPointF> &a, const QList<QPointF> &b)
 }
 } // namespace
 
+int RowLabelStep(int rowCount)
+{
+    constexpr std::array<int, 3> Mantissas{1, 2, 5};
+    for (int decade = 1;; decade *= 10) {
+        for (const int mantissa : Mantissas) {
+            const int step = mantissa * decade;
+            if ((rowCount + step - 1) / step <= RowLabelsShown) {
+                return step;
+            }
+        }
+    }
+}
+
 TelemetryChart::TelemetryChart(QWidget *parent)
     // Built with its chart: setChart() would release the view's default chart
     // without deleting it.
-    : QChartView(new QChart, parent), m_series(new QLineSeries), m_axisX(new QBarCategoryAxis),
+    : QChartView(new QChart, parent), m_series(new QLineSeries), m_axisX(new QCategoryAxis),
       m_axisY(new QValueAxis)
 {
     QChart *chart = this->chart();
@@ -48,6 +63,7 @@ TelemetryChart::TelemetryChart(QWidget *parent)
     const QFont axisFont = SansFont(7);
     m_axisX->setLabelsFont(axisFont);
     m_axisX->setGridLineVisible(false);
+    m_axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_axisY->setLabelsFont(axisFont);
     m_axisY->setTickCount(5);
     m_axisY->setLabelFormat(QStringLiteral("%.6g"));
@@ -118,7 +134,7 @@ void TelemetryChart::showRows()
     QList<QPointF> points;
     QStringList labels;
     points.reserve(rowCount());
-    labels.reserve(rowCount());
+    const int step = RowLabelStep(rowCount());
     double low = 0.0;
     double high = 0.0;
     for (int i = 0; i < rowCount(); ++i) {
@@ -127,15 +143,24 @@ void TelemetryChart::showRows()
         low = i == 0 ? y : std::min(low, y);
         high = i == 0 ? y : std::max(high, y);
         points.append(QPointF(i, y));
-        labels.append(row.label);
+        if (i == 0 || (i + 1) % step == 0) {
+            labels.append(row.label);
+        }
     }
 
     // Any change of a series or an axis lays the whole chart out again, every
     // category label included, which costs far more than the comparisons: a
     // refresh that leaves the rows as they were changes nothing.
-    if (labels != m_axisX->categories()) {
-        m_axisX->setCategories(labels);
-        m_axisX->setLabelsAngle(rowCount() > ManyRows ? -90 : 0);
+    if (labels != m_axisX->categoriesLabels() || m_axisX->max() != rowCount() - HalfRow) {
+        for (const QString &label : m_axisX->categoriesLabels()) {
+            m_axisX->remove(label);
+        }
+        for (int i = 0; i < rowCount(); ++i) {
+            if (i == 0 || (i + 1) % step == 0) {
+                m_axisX->append(m_rows[static_cast<std::size_t>(i)].label, i);
+            }
+        }
+        m_axisX->setRange(-HalfRow, rowCount() - HalfRow);
     }
     if (!SamePoints(points, m_series->points())) {
         m_series->replace(points);

@@ -5,11 +5,17 @@
 #include <utility>
 #include <vector>
 
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QLineSeries;
 class QValueAxis;
 
 namespace orvanta {
+
+// Every how many rows a row's label is written under the chart: 1 while
+// they fit side by side, then 2, 5, 10, 20, 50 ... so that at most
+// RowLabelsShown stand there, the first row's and every step-th.
+inline constexpr int RowLabelsShown = 25;
+int RowLabelStep(int rowCount);
 
 // The chart of one parameter across the records: a line with point markers
 // over the record numbers. It is filled through five small operations (row
@@ -37,7 +43,7 @@ class TelemetryChart : public QChartView
     [[nodiscard]] QString data(int row) const;
     [[nodiscard]] QString rowLabel(int row) const;
     [[nodiscard]] QLineSeries *series() const { return m_series; }
-    [[nodiscard]] QBarCategoryAxis *categoryAxis() const { return m_axisX; }
+    [[nodiscard]] QCategoryAxis *categoryAxis() const { return m_axisX; }
 
   signals:
     // After every showRows().
@@ -56,7 +62,7 @@ class TelemetryChart : public QChartView
     int m_currentRow = 1;
     int m_currentColumn = 1;
     QLineSeries *m_series;
-    QBarCategoryAxis *m_axisX;
+    QCategoryAxis *m_axisX;
     QValueAxis *m_axisY;
     // The value range last asked of m_axisY, before its rounding to nice
     // numbers; none at first (NaN compares unequal to any range).

@@ -13,7 +13,7 @@ struct CountCase
 {
     const char *name;
     std::string text;
-    std::size_t frames;
+    FrameLineCount count;
 };
 
 TEST(CountFrameLines, CountsWhatTheParseRecognises)
@@ -26,20 +26,24 @@ TEST(CountFrameLines, CountsWhatTheParseRecognises)
         many += frame + "\r\nchatter\n";
     }
     const std::vector<CountCase> cases = {
-        {"empty", "", 0},
-        {"one frame, lower case, spaced", lower.substr(0, 60) + "  " + lower.substr(60), 1},
-        {"line ends of every kind", frame + "\r\n" + frame + "\n" + frame + "\r" + frame, 4},
-        {"121 and 123 characters", frame.substr(1) + "\n" + frame + "0", 0},
-        {"a tab inside", frame.substr(0, 50) + "\t" + frame.substr(50), 0},
-        {"beyond the store's 100", many, 150},
+        {"empty", "", {0, 0}},
+        {"one frame, lower case, spaced", lower.substr(0, 60) + "  " + lower.substr(60), {1, 0}},
+        {"line ends of every kind", frame + "\r\n" + frame + "\n" + frame + "\r" + frame, {4, 0}},
+        // Only a line that begins like a frame counts as a line that is not one.
+        {"121 and 123 characters", frame.substr(1) + "\n" + frame + "0", {0, 1}},
+        {"short lines with and without the prefix", "BJ1SB 12\nCQ CQ\nbj1s", {0, 2}},
+        {"a tab inside", frame.substr(0, 50) + "\t" + frame.substr(50), {0, 1}},
+        {"beyond the store's 100", many, {150, 0}},
     };
     for (const CountCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CountFrameLines(c.text), c.frames);
+        const FrameLineCount count = CountFrameLines(c.text);
+        EXPECT_EQ(count.frames, c.count.frames);
+        EXPECT_EQ(count.notFrames, c.count.notFrames);
         TelemetryStore store;
         store.ParseTelemetryText(c.text);
         EXPECT_EQ(static_cast<std::size_t>(store.RecordCount()),
-                  std::min<std::size_t>(c.frames, TelemetryStore::Capacity));
+                  std::min<std::size_t>(c.count.frames, TelemetryStore::Capacity));
     }
 }
 

@@ -118,6 +118,44 @@ TEST(TextEncoding, ByteOrderMarksTellText)
     EXPECT_FALSE(BeginsWithByteOrderMark(""));
 }
 
+struct SniffCase
+{
+    const char *name;
+    std::string start;
+    bool text;
+};
+
+TEST(TextEncoding, TextIsToldFromOtherBytesByItsStart)
+{
+    const std::string controls(10, '\x1B');
+    const std::vector<SniffCase> cases = {
+        {"empty", "", true},
+        {"a log with every line end and a tab", "BJ1SB\t12\r\nCQ\rDE\n\f", true},
+        {"Latin-1 and UTF-8",
+         "Gr\xFC\xDF"
+         "e \xC3\xBC",
+         true},
+        {"UTF-16 with its mark",
+         "\xFF\xFE"
+         "B\0J\0"s,
+         true},
+        {"UTF-16 big endian with its mark", "\xFE\xFF\0B\0J"s, true},
+        {"UTF-16 without a mark", "B\0J\0"s, false},
+        {"a program",
+         "\x7F"
+         "ELF\x02\x01\x01\0\0\0"s,
+         false},
+        {"a NUL after the first kilobytes is not looked at",
+         std::string(TextSniffBytes, 'A') + '\0', true},
+        {"half control characters", controls + std::string(10, 'A'), true},
+        {"mostly control characters", controls + std::string(9, 'A'), false},
+    };
+    for (const SniffCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LooksLikeText(c.start), c.text);
+    }
+}
+
 TEST(TextEncoding, EncodingIsUndecidedUntilThreeBytes)
 {
     TextDecoder decoder;

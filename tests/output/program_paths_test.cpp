@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace orvanta {
 namespace {
@@ -29,6 +30,51 @@ TEST(PlaceFiles, BesideAWritableProgramElseInTheUserFolders)
                           Native("/home/op/Documents/Orvanta") + sep,
                           Native("/home/op/Documents/Orvanta/orvanta_tlm.txt"),
                           Native("/home/op/Documents/Orvanta")}));
+}
+
+TEST(IsInstalledFolder, UnderAnInstallPrefixButNeverUnderTheRoot)
+{
+    const QStringList prefixes{"/usr", "/opt/orvanta/"};
+    struct Case
+    {
+        const char *folder;
+        bool installed;
+    };
+    const std::vector<Case> cases{
+        {"/usr/bin", true},
+        {"/usr/local/bin", true},
+        {"/usr", true},
+        {"/opt/orvanta/bin", true},
+        {"/usr/../home/op/orvanta/bin", false},
+        {"/usrlocal/bin", false},
+        {"/home/op/orvanta-0.5/bin", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(IsInstalledFolder(c.folder, prefixes), c.installed);
+    }
+    EXPECT_FALSE(IsInstalledFolder("/home/op/bin", {"/"})) << "every folder lies under /";
+    EXPECT_TRUE(InstallPrefixes().contains("/usr"));
+}
+
+TEST(LocateFiles, AnInstalledProgramWritesInTheUserFoldersEvenWhereItCould)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const test::EnvironmentGuard environment{
+        {"HOME", QFile::encodeName(dir.filePath("home"))},
+        {"XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config"))}};
+    const QString bin = dir.filePath("usr/bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    // Even a report already there is left alone.
+    ASSERT_TRUE(QFile(bin + "/orvanta_tlm.txt").open(QIODevice::WriteOnly));
+
+    EXPECT_EQ(LocateFiles(bin, {dir.filePath("usr")}),
+              PlaceFiles(bin, false, CurrentUserFolders()));
+    EXPECT_EQ(LocateFiles(bin, {dir.filePath("opt")}), PlaceFiles(bin, true, {}))
+        << "a portable copy writes beside itself";
+    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"orvanta_tlm.txt"});
 }
 
 TEST(FolderIsWritable, TellsByCreatingAFileAndLeavesNothing)

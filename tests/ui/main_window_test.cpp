@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -257,6 +258,34 @@ TEST_F(MainWindowTest, LinesEndedAnyWayAreFrames)
         EXPECT_EQ(text4()->text(), "#1 / 4");
         EXPECT_EQ(chart()->rowCount(), 4);
     }
+}
+
+TEST(RowLabelStep, KeepsTheLabelsUnderTheChartFewEnoughToRead)
+{
+    const std::vector<std::pair<int, int>> steps{{1, 1},  {25, 1},  {26, 2},  {50, 2},
+                                                 {51, 5}, {100, 5}, {125, 5}, {126, 10}};
+    for (const auto &[rows, step] : steps) {
+        SCOPED_TRACE(rows);
+        EXPECT_EQ(RowLabelStep(rows), step);
+    }
+}
+
+TEST_F(MainWindowTest, AHundredFramesAreChartedWithThinnedReadableLabels)
+{
+    paste(NumberedFrames(TelemetryStore::Capacity));
+    ASSERT_EQ(chart()->rowCount(), TelemetryStore::Capacity);
+    const QStringList labels = chart()->categoryAxis()->categoriesLabels();
+    EXPECT_EQ(labels.first(), "1");
+    EXPECT_EQ(labels.at(1), "5");
+    EXPECT_EQ(labels.last(), "100");
+    EXPECT_LE(labels.size(), RowLabelsShown);
+    EXPECT_EQ(chart()->categoryAxis()->labelsAngle(), 0);
+    // Each label stands under its own row, the points one per row.
+    EXPECT_EQ(chart()->categoryAxis()->endValue("100"), 99);
+    EXPECT_EQ(chart()->series()->count(), TelemetryStore::Capacity);
+
+    paste(NumberedFrames(3));
+    EXPECT_EQ(chart()->categoryAxis()->categoriesLabels(), (QStringList{"1", "2", "3"}));
 }
 
 TEST_F(MainWindowTest, TypingAndPastingParseAtEveryChange)

@@ -45,6 +45,14 @@ TEST(ChooseStartAction, AnswersOptionsFirstThenLooksForADisplay)
         {"version without a display", {"--version"}, none, StartAction::ShowVersion},
         {"the first of two wins", {"-v", "--help"}, none, StartAction::ShowVersion},
         {"after -- nothing is an option", {"--", "--help"}, x11, StartAction::OpenWindow},
+        {"files", {"a.txt", "-", "b.wav"}, x11, StartAction::OpenWindow},
+        {"Qt's options with their values",
+         {"-style=fusion", "--reverse", "-title", "--x"},
+         x11,
+         StartAction::OpenWindow},
+        {"an unknown option", {"a.txt", "--bogus"}, x11, StartAction::BadOption},
+        {"an unknown option without a display", {"-x"}, none, StartAction::BadOption},
+        {"help wins over an unknown option", {"--bogus", "--help"}, none, StartAction::ShowHelp},
     };
     for (const ActionCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,6 +62,10 @@ TEST(ChooseStartAction, AnswersOptionsFirstThenLooksForADisplay)
         };
         EXPECT_EQ(ChooseStartAction(c.arguments, lookup), c.expected);
     }
+    const std::vector<std::string_view> arguments{"-platform", "offscreen", "a.txt", "-style",
+                                                  "fusion",    "-",         "--",    "--b.wav"};
+    EXPECT_EQ(ParseStartArguments(arguments, [](std::string_view) { return std::string(); }).files,
+              (std::vector<std::string>{"a.txt", "-", "--b.wav"}));
     EXPECT_EQ(ChooseStartAction(
                   {}, [](std::string_view) { return std::string(); }, false),
               StartAction::OpenWindow)
@@ -64,32 +76,61 @@ struct ProcessCase
 {
     const char *name;
     QStringList arguments;
+    std::map<QString, QString> variables; // set beside the display's, which are removed
     int exitStatus;
     QString out;
     QString err;
 };
 
-// The program itself, with every variable that names a display removed.
+// The program itself, with every variable that names a display removed, or
+// with one that names no server.
 TEST(OrvantaProgram, AnswersOnTheTerminalWithoutADisplay)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QString::fromLatin1(name));
-    }
     const QString version = QStringLiteral("orvanta ") + QLatin1String(ProgramVersion) + "\n";
-    const QString help = QString::fromStdString(AnswerWithoutWindow(StartAction::ShowHelp)->text);
+    StartArguments helpWanted;
+    helpWanted.action = StartAction::ShowHelp;
+    const QString help = QString::fromStdString(AnswerWithoutWindow(helpWanted)->text);
+    const QString advice = ": the window needs a graphical session; without one, run it as: "
+                           "xvfb-run orvanta\n";
     const std::vector<ProcessCase> cases{
         {"no display",
          {},
+         {},
          1,
          {},
-         "orvanta: no display found (DISPLAY and WAYLAND_DISPLAY are unset): the window needs a "
-         "graphical session; without one, run it as: xvfb-run orvanta\n"},
-        {"help", {"--help"}, 0, help, {}},
-        {"version", {"--version"}, 0, version, {}},
+         "orvanta: no display found (DISPLAY and WAYLAND_DISPLAY are unset)" + advice},
+        {"help", {"--help"}, {}, 0, help, {}},
+        {"version", {"--version"}, {}, 0, version, {}},
+        {"an unknown option", {"--bogus"}, {}, 2, {}, "orvanta: unknown option '--bogus'\n" + help},
+        {"an unknown option among files",
+         {"a.txt", "-x", "b.txt"},
+         {{"DISPLAY", ":0"}},
+         2,
+         {},
+         "orvanta: unknown option '-x'\n" + help},
+        {"a display that names no server",
+         {},
+         {{"DISPLAY", ":nonexistent"}},
+         1,
+         {},
+         "orvanta: the display could not be opened (DISPLAY=:nonexistent)" + advice},
+        {"the same with the X11 platform chosen",
+         {},
+         {{"DISPLAY", ":nonexistent"}, {"QT_QPA_PLATFORM", "xcb"}},
+         1,
+         {},
+         "orvanta: the display could not be opened (QT_QPA_PLATFORM=xcb, DISPLAY=:nonexistent)" +
+             advice},
     };
     for (const ProcessCase &c : cases) {
         SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        for (const auto &[name, value] : c.variables) {
+            environment.insert(name, value);
+        }
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(ORVANTA_PROGRAM_PATH), c.arguments);

@@ -1,7 +1,8 @@
-// An installed program cannot write its own folder: conf.ini then comes from
-// the user's configuration folder, and the report and the screenshots go to
-// Orvanta/ in the documents folder, made when the first file is written.
-// HOME and XDG_CONFIG_HOME point into a folder of the test's own.
+// An installed program cannot or must not write its own folder: conf.ini
+// then comes from the user's configuration folder, and the report and the
+// screenshots go to Orvanta/ in the documents folder, made when the first
+// file is written. HOME and XDG_CONFIG_HOME point into a folder of the test's
+// own, and so does the prefix that installed programs lie under.
 
 #include "main_window.h"
 #include "output/program_paths.h"
@@ -35,6 +36,7 @@ enum class ProgramFolder
     Writable,
     ReadOnly,   // what an installed program meets; root writes there all the same
     BelowAFile, // nothing can be created in it, whoever runs the test
+    Installed,  // writable, but under the install prefix: what root meets in /usr/bin
 };
 
 class UserFoldersTest : public testing::TestWithParam<ProgramFolder>
@@ -75,6 +77,13 @@ class UserFoldersTest : public testing::TestWithParam<ProgramFolder>
             ASSERT_TRUE(WriteAll(dir.filePath("file"), "x"));
             programFolder = dir.filePath("file/bin");
             break;
+        case ProgramFolder::Installed:
+            programFolder = dir.filePath("usr/bin");
+            ASSERT_TRUE(QDir().mkpath(programFolder));
+            if (!besideConf.isEmpty()) {
+                ASSERT_TRUE(WriteAll(programFolder + "/conf.ini", besideConf));
+            }
+            break;
         }
     }
 
@@ -87,7 +96,7 @@ class UserFoldersTest : public testing::TestWithParam<ProgramFolder>
 
     void open()
     {
-        window = std::make_unique<MainWindow>(programFolder);
+        window = std::make_unique<MainWindow>(programFolder, QStringList{dir.filePath("usr")});
         ShowCentred(*window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -129,6 +138,11 @@ TEST_P(UserFoldersTest, ConfigurationAndReportFollowTheProgramFolder)
         EXPECT_EQ(window->state().ImagePath, documents + "/");
         EXPECT_FALSE(window->screenshotButton()->isVisible());
     }
+    if (GetParam() == ProgramFolder::Installed) {
+        EXPECT_EQ(
+            QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"conf.ini"});
+    }
 }
 
 TEST_P(UserFoldersTest, DefaultScreenshotFollowsTheProgramFolder)
@@ -144,9 +158,16 @@ TEST_P(UserFoldersTest, DefaultScreenshotFollowsTheProgramFolder)
                            QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + ".bmp";
     EXPECT_EQ(status(), bitmap + " saved");
     EXPECT_EQ(QImage(bitmap, "BMP").size(), window->centralWidget()->size());
+    if (GetParam() == ProgramFolder::Installed) {
+        EXPECT_EQ(
+            QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList())
+            << "not even a probe";
+    }
 }
 
-constexpr std::array<const char *, 3> FolderNames{"Writable", "ReadOnly", "BelowAFile"};
+constexpr std::array<const char *, 4> FolderNames{"Writable", "ReadOnly", "BelowAFile",
+                                                  "Installed"};
 
 std::string FolderName(const testing::TestParamInfo<ProgramFolder> &info)
 {
@@ -160,7 +181,7 @@ void PrintTo(ProgramFolder folder, std::ostream *out)
 
 INSTANTIATE_TEST_SUITE_P(ProgramFolders, UserFoldersTest,
                          testing::Values(ProgramFolder::Writable, ProgramFolder::ReadOnly,
-                                         ProgramFolder::BelowAFile),
+                                         ProgramFolder::BelowAFile, ProgramFolder::Installed),
                          FolderName);
 
 } // namespace
