@@ -31,6 +31,8 @@ class AudioDecoder
     [[nodiscard]] std::vector<cw::DecodedLine> takeLines() { return m_decoder.takeLines(); }
 
     [[nodiscard]] double inputRateHz() const { return m_resampler.inputRateHz(); }
+    // The Morse decoder behind the resampler, at DecoderRateHz.
+    [[nodiscard]] cw::MorseDecoder &decoder() { return m_decoder; }
 
   private:
     Resampler m_resampler;

@@ -1,6 +1,7 @@
 #include "audio/file_decoding.h"
 
 #include "audio/audio_decoder.h"
+#include "cw/reading/reading_queue.h"
 
 #include <utility>
 #include <vector>
@@ -11,9 +12,9 @@ namespace {
 // About 85 ms at 48 kHz: small blocks keep memory and the cancel delay low.
 constexpr std::size_t BlockFrames = 4096;
 
-void HandOver(AudioDecoder &decoder, const DecodeCallbacks &callbacks)
+void HandOver(std::vector<cw::DecodedLine> lines, const DecodeCallbacks &callbacks)
 {
-    for (const cw::DecodedLine &line : decoder.takeLines()) {
+    for (const cw::DecodedLine &line : lines) {
         if (callbacks.line) {
             callbacks.line(line);
         }
@@ -27,11 +28,19 @@ DecodeOutcome DecodeAudio(SampleSource &source, cw::DecoderOptions options,
 {
     DecodeOutcome outcome;
     AudioDecoder decoder(source.sampleRateHz(), std::move(options));
+    // The front end runs here; transmissions are read on the other cores.
+    cw::ReadingQueue reading(decoder.decoder().readingOptions());
+    const auto queue = [&decoder, &reading] {
+        for (cw::Transmission &transmission : decoder.decoder().takeTransmissions()) {
+            reading.add(std::move(transmission));
+        }
+    };
     std::vector<float> block;
     const auto total = source.frameCount();
     while (source.read(block, BlockFrames)) {
         decoder.push(block);
-        HandOver(decoder, callbacks);
+        queue();
+        HandOver(reading.takeReady(), callbacks);
         const double fraction =
             total && *total > 0 ? static_cast<double>(source.framesRead()) / *total : -1.0;
         if (callbacks.progress && !callbacks.progress(fraction)) {
@@ -41,7 +50,8 @@ DecodeOutcome DecodeAudio(SampleSource &source, cw::DecoderOptions options,
     }
     if (!outcome.cancelled) {
         decoder.finish();
-        HandOver(decoder, callbacks);
+        queue();
+        HandOver(reading.takeAll(), callbacks);
         outcome.error = source.error();
     }
     outcome.seconds = static_cast<double>(source.framesRead()) / source.sampleRateHz();

@@ -69,6 +69,11 @@ std::vector<DecodedLine> MorseDecoder::takeLines()
     return lines;
 }
 
+ToneFrontEnd &MorseDecoder::frontEnd()
+{
+    return m_state->frontEnd;
+}
+
 double MorseDecoder::sampleRateHz() const
 {
     return m_state->sampleRateHz;

@@ -18,6 +18,7 @@
 // as pushing it whole, and memory does not grow with the recording's length.
 
 #include "cw/chain_limits.h"
+#include "cw/front/tone_front_end.h"
 #include "cw/reading/frame_format.h"
 #include "cw/reading/line_decoder.h"
 #include "cw/transmission.h"
@@ -62,6 +63,10 @@ class MorseDecoder
     [[nodiscard]] std::vector<DecodedLine> takeLines();
 
     [[nodiscard]] double sampleRateHz() const;
+
+    // The front end, for what a live display shows: its spectra, the tones
+    // it tracks and the transmissions in progress.
+    [[nodiscard]] ToneFrontEnd &frontEnd();
 
   private:
     struct State;

@@ -136,6 +136,20 @@ void SignalChannel::cutTransmission()
     handOver(static_cast<std::ptrdiff_t>(cut));
 }
 
+std::optional<Transmission> SignalChannel::inProgress() const
+{
+    if (m_mixed.empty()) {
+        return std::nullopt;
+    }
+    Transmission transmission;
+    transmission.firstHop = m_firstHop;
+    transmission.hopSeconds = m_geometry.hopSeconds;
+    transmission.envelope = CoherentEnvelope(m_mixed, m_noise, m_trackHz,
+                                             m_mixer.noiseCorrelation(), m_geometry.hopSeconds);
+    transmission.trackHz = m_trackHz;
+    return transmission;
+}
+
 std::vector<Transmission> SignalChannel::takeTransmissions()
 {
     return std::exchange(m_done, {});

@@ -70,6 +70,9 @@ class SignalChannel
     // The transmissions completed since the last call, oldest first
     // (startSeconds not yet set: the front end knows the hops' timing).
     [[nodiscard]] std::vector<Transmission> takeTransmissions();
+    // The transmission in progress as it stands, for a provisional reading;
+    // nothing while no tone is tracked.
+    [[nodiscard]] std::optional<Transmission> inProgress() const;
 
   private:
     void cutTransmission();

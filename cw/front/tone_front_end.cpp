@@ -49,6 +49,7 @@ struct ToneFrontEnd::State
     std::vector<std::vector<float>> spare; // spent spectra, reused
     std::int64_t firstFrame = 0;           // index of frames.front()
     std::vector<Transmission> done;
+    SpectrumListener listener;
 };
 
 std::int64_t ToneFrontEnd::State::spanStart(std::int64_t frame) const
@@ -85,6 +86,9 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
     }
     copy.assign(power.begin(), power.end());
     frames.push_back(std::move(copy));
+    if (listener) {
+        listener(power);
+    }
     if (!search.push(power)) {
         return;
     }
@@ -172,6 +176,40 @@ std::vector<Transmission> ToneFrontEnd::takeTransmissions()
         transmission.startSeconds = hopCentreSeconds(transmission.firstHop);
     }
     return done;
+}
+
+void ToneFrontEnd::setSpectrumListener(SpectrumListener listener)
+{
+    m_state->listener = std::move(listener);
+}
+
+SpectrumGeometry ToneFrontEnd::spectrumGeometry() const
+{
+    const ShortTimeSpectrum &spectrum = m_state->spectrum;
+    return {spectrum.firstBinHz(), spectrum.binHz(), spectrum.binCount(), spectrum.hopSeconds()};
+}
+
+std::vector<double> ToneFrontEnd::trackedHz() const
+{
+    std::vector<double> tones;
+    for (const SignalChannel &channel : m_state->channels) {
+        if (channel.lastPoint().active) {
+            tones.push_back(channel.lastPoint().frequencyHz);
+        }
+    }
+    return tones;
+}
+
+std::vector<Transmission> ToneFrontEnd::inProgress() const
+{
+    std::vector<Transmission> transmissions;
+    for (const SignalChannel &channel : m_state->channels) {
+        if (std::optional<Transmission> transmission = channel.inProgress()) {
+            transmission->startSeconds = hopCentreSeconds(transmission->firstHop);
+            transmissions.push_back(std::move(*transmission));
+        }
+    }
+    return transmissions;
 }
 
 double ToneFrontEnd::hopSeconds() const

@@ -14,11 +14,24 @@
 #include "cw/transmission.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 namespace orvanta::cw {
+
+// The bins of the spectra the front end computes.
+struct SpectrumGeometry
+{
+    double firstBinHz = 0.0; // [Hz] of bin 0
+    double binHz = 0.0;      // [Hz] between bins
+    std::size_t binCount = 0;
+    double hopSeconds = 0.0; // [s] between spectra
+};
+
+// Each spectrum as it is computed: power per bin, full scale squared.
+using SpectrumListener = std::function<void(std::span<const float> power)>;
 
 class ToneFrontEnd
 {
@@ -37,6 +50,15 @@ class ToneFrontEnd
     void finish();
     // The transmissions completed since the last call, oldest first.
     [[nodiscard]] std::vector<Transmission> takeTransmissions();
+
+    // Called from push() for every spectrum, so that a display shows the
+    // spectrum the chain reads rather than computing one of its own.
+    void setSpectrumListener(SpectrumListener listener);
+    [[nodiscard]] SpectrumGeometry spectrumGeometry() const;
+    // [Hz] the tones being tracked now (their latest settled points).
+    [[nodiscard]] std::vector<double> trackedHz() const;
+    // The transmissions in progress as they stand, startSeconds set.
+    [[nodiscard]] std::vector<Transmission> inProgress() const;
 
     [[nodiscard]] double hopSeconds() const;
     // [s] from the first sample to the middle of the samples of a hop.
