@@ -26,8 +26,7 @@ constexpr double TenthTolerance = 1e-6;
 
 // The years a four-digit year can write.
 constexpr std::int64_t FirstUtcSecond =
-    std::int64_t{sys_days{std::chrono::year{0} / 1 / 1}.time_since_epoch().count()} *
-    SecondsPerDay;
+    std::int64_t{sys_days{std::chrono::year{0} / 1 / 1}.time_since_epoch().count()} * SecondsPerDay;
 constexpr std::int64_t LastUtcSecond =
     std::int64_t{sys_days{std::chrono::year{9999} / 12 / 31}.time_since_epoch().count()} *
         SecondsPerDay +
@@ -179,10 +178,10 @@ bool IsOffsetTime(std::string_view text)
 std::string UtcTimeText(double unixSeconds)
 {
     // Not a number reads as the epoch rather than as any other time.
-    const double seconds =
-        std::isnan(unixSeconds) ? 0.0
-                                : std::clamp(unixSeconds, static_cast<double>(FirstUtcSecond),
-                                             static_cast<double>(LastUtcSecond + 1));
+    const double seconds = std::isnan(unixSeconds)
+                               ? 0.0
+                               : std::clamp(unixSeconds, static_cast<double>(FirstUtcSecond),
+                                            static_cast<double>(LastUtcSecond + 1));
     const std::int64_t tenths = std::clamp(TenthsOf(seconds), FirstUtcSecond * TenthsPerSecond,
                                            (LastUtcSecond + 1) * TenthsPerSecond - 1);
     constexpr std::int64_t TenthsPerDay = SecondsPerDay * TenthsPerSecond;
@@ -216,12 +215,12 @@ std::string UtcTimeText(double unixSeconds)
 
 std::string OffsetTimeText(double seconds)
 {
-    constexpr std::int64_t LastTenth =
-        (LastOffsetHour + 1) * SecondsPerHour * TenthsPerSecond - 1;
-    constexpr auto LastSecond = static_cast<double>(LastTenth / TenthsPerSecond + 1);
+    constexpr std::int64_t End = (LastOffsetHour + 1) * SecondsPerHour;
     // Also not a number: the start.
     const std::int64_t tenths =
-        seconds > 0.0 ? std::min(TenthsOf(std::min(seconds, LastSecond)), LastTenth) : 0;
+        seconds > 0.0 ? std::min(TenthsOf(std::min(seconds, static_cast<double>(End))),
+                                 End * TenthsPerSecond - 1)
+                      : 0;
     const std::int64_t second = tenths / TenthsPerSecond;
 
     std::string text = "+";

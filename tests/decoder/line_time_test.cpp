@@ -11,10 +11,10 @@ namespace orvanta {
 namespace {
 
 // Unix seconds of whole UTC times, as the calendar gives them.
-constexpr double Dec13At10 = 1797156000.0;      // 2026-12-13T10:00:00Z
-constexpr double LeapDayLast = 1709251199.0;    // 2024-02-29T23:59:59Z
-constexpr double YearEndLast = 1798761599.0;    // 2026-12-31T23:59:59Z
-constexpr double LastOf9999 = 253402300799.0;   // 9999-12-31T23:59:59Z
+constexpr double Dec13At10 = 1797156000.0;    // 2026-12-13T10:00:00Z
+constexpr double LeapDayLast = 1709251199.0;  // 2024-02-29T23:59:59Z
+constexpr double YearEndLast = 1798761599.0;  // 2026-12-31T23:59:59Z
+constexpr double LastOf9999 = 253402300799.0; // 9999-12-31T23:59:59Z
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
 struct TextCase
