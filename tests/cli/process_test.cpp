@@ -133,7 +133,8 @@ TEST(OrvantaDecode, TimedLinesGiveTheGoldenOutputsWithTheirTimes)
                              [&time](const std::string &line) { return time + "\t" + line; }));
 
     const ProcessResult csv = RunShell("$P --skipped '" + file.string() + "'");
-    EXPECT_EQ(csv.out, EachLine(ReadFile(GoldenDir / "beacons.csv"), [&time](std::string row) {
+    EXPECT_EQ(csv.out,
+              EachLine(ReadFile(GoldenDir / "beacons.csv"), [&time](const std::string &row) {
                   return row.starts_with("record,") ? row : row + time;
               }));
     EXPECT_EQ(csv.err, std::regex_replace(RunShell("$P --skipped beacons.txt > /dev/null").err,
