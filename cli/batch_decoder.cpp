@@ -1,5 +1,6 @@
 #include "batch_decoder.h"
 
+#include "decoder/line_time.h"
 #include "platform.h"
 
 #include <algorithm>
@@ -11,6 +12,12 @@ namespace {
 // The longest byte order mark, UTF-8's, decides how an input is read.
 constexpr std::size_t DecidingBytes = 3;
 constexpr std::size_t Utf8MarkSize = 3;
+
+// Every time begins with a digit of its year or with the offset's '+'.
+constexpr bool MayBeginLineTime(char c)
+{
+    return c == '+' || (c >= '0' && c <= '9');
+}
 
 } // namespace
 
@@ -53,6 +60,9 @@ void BatchDecoder::beginInput(std::string_view name)
     m_name = name;
     m_lineNumber = 0;
     m_lineStarted = false;
+    m_timeUndecided = true;
+    m_timeHead.clear();
+    m_time.clear();
     m_splitter = LineSplitter{};
     m_reading = Reading::Undecided;
     m_head.clear();
@@ -123,7 +133,49 @@ void BatchDecoder::splitLines(std::string_view bytes)
         return;
     }
     m_splitter.feed(
-        bytes, [this](std::string_view piece) { appendPiece(piece); }, [this] { endLine(); });
+        bytes, [this](std::string_view piece) { takePiece(piece); }, [this] { endLine(); });
+}
+
+void BatchDecoder::takePiece(std::string_view piece)
+{
+    if (m_timeUndecided) {
+        piece = takeTime(piece);
+        if (m_timeUndecided) {
+            return;
+        }
+    }
+    appendPiece(piece);
+}
+
+// Holds the line's first bytes until a TAB, a byte that no time begins with,
+// or more bytes than a time has decide; returns what follows them.
+std::string_view BatchDecoder::takeTime(std::string_view piece)
+{
+    if (m_timeHead.empty() && !piece.empty() && !MayBeginLineTime(piece[0])) {
+        m_timeUndecided = false;
+        return piece;
+    }
+    const std::string_view held = piece.substr(0, LongestLineTime + 1 - m_timeHead.size());
+    const std::size_t tab = held.find('\t');
+    if (tab != std::string_view::npos) {
+        m_timeHead.append(held.substr(0, tab));
+        piece.remove_prefix(tab + 1);
+        m_timeUndecided = false;
+        if (IsLineTime(m_timeHead)) {
+            m_time = m_timeHead;
+        } else {
+            m_timeHead += '\t';
+            appendPiece(m_timeHead);
+        }
+        return piece;
+    }
+    m_timeHead.append(held);
+    piece.remove_prefix(held.size());
+    if (m_timeHead.size() > LongestLineTime) {
+        m_timeUndecided = false;
+        appendPiece(m_timeHead);
+    }
+    return piece;
 }
 
 void BatchDecoder::appendPiece(std::string_view piece)
@@ -143,18 +195,24 @@ void BatchDecoder::appendPiece(std::string_view piece)
 
 void BatchDecoder::endLine()
 {
+    if (m_timeUndecided && !m_timeHead.empty()) {
+        appendPiece(m_timeHead); // a short line without a TAB
+    }
     if (!m_lineStarted) {
-        appendPiece({}); // an empty line
+        appendPiece({}); // an empty line, or a time alone
     }
     m_lineStarted = false;
     ++m_lineNumber;
     m_line.finish();
     if (m_line.isFrame()) {
         DecodeFieldNumbers(m_line, m_numbers);
-        m_writer.writeRecord(++m_recordNumber, m_lineText, m_numbers);
+        m_writer.writeRecord(++m_recordNumber, m_lineText, m_numbers, m_time);
     } else if (m_line.beginsWithPrefix() && m_reportSkipped) {
         reportSkipped();
     }
+    m_timeUndecided = true;
+    m_timeHead.clear();
+    m_time.clear();
 }
 
 void BatchDecoder::reportSkipped()

@@ -7,6 +7,10 @@
 // An input with a UTF-16 byte order mark is read as UTF-16; a UTF-8 mark is
 // dropped. Any other input goes through byte for byte: a stray byte is one
 // character of its line, as it always was.
+//
+// A line may begin with its time, TIME<TAB>TEXT (decoder/line_time.h): the
+// time goes to the line's record and TEXT is read as a line of its own. Any
+// other line, a TAB in it or not, is read whole.
 
 #include "decoder/telemetry_frame.h"
 #include "decoder/text_encoding.h"
@@ -57,6 +61,8 @@ class BatchDecoder
 
     void decideReading(bool atEnd);
     void splitLines(std::string_view bytes);
+    void takePiece(std::string_view piece);
+    std::string_view takeTime(std::string_view piece);
     void appendPiece(std::string_view piece);
     void endLine();
     void reportSkipped();
@@ -73,6 +79,11 @@ class BatchDecoder
     TextDecoder m_text; // UTF-16 input only
     std::string m_utf8; // the UTF-8 of one UTF-16 chunk
     LineSplitter m_splitter;
+    // The first bytes of a line are held until they tell whether it begins
+    // with a time; at most a time and its TAB.
+    bool m_timeUndecided = true;
+    std::string m_timeHead;
+    std::string m_time; // the line's time, or empty
     NormalisedLine m_line;
     FrameLineText m_lineText;
     bool m_lineStarted = false;

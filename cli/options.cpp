@@ -91,6 +91,11 @@ std::string_view UsageText()
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n"
+           "A line may begin with its time and a TAB, as orvanta-cw --timestamps writes\n"
+           "it: UTC (2026-12-13T10:00:05.2Z) or from the start of the recording\n"
+           "(+00:01:23.4). The rest of the line is read as a line of its own, and the\n"
+           "time is written in the last CSV column, time, or as the JSON key \"time\".\n"
+           "\n"
            "Exit status: 0 when every FILE was read (also when no frame was found),\n"
            "1 when a FILE could not be read, 2 on a bad option.\n";
 }

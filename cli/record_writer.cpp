@@ -15,22 +15,29 @@ void RecordWriter::writeHeader()
         m_out.append(',');
         AppendCsvCell(m_out, field.caption);
     }
-    m_out.append('\n');
+    // Last, so that the columns before it keep their places.
+    m_out.append(",time\n");
     m_out.endRecord();
 }
 
 void RecordWriter::writeRecord(std::uint64_t number, const FrameLineText &line,
-                               const FieldNumbers &numbers)
+                               const FieldNumbers &numbers, std::string_view time)
 {
     if (m_format == OutputFormat::Csv) {
         m_out.appendNumber(number);
         m_cells.appendRow(m_out, numbers);
+        m_out.append(',');
+        AppendCsvCell(m_out, time);
         m_out.append('\n');
         m_out.endRecord();
         return;
     }
     m_out.append("{\"record\":");
     m_out.appendNumber(number);
+    if (!time.empty()) {
+        m_out.append(",\"time\":");
+        AppendJsonString(m_out, time);
+    }
     m_out.append(",\"line\":\"");
     line.forEachRun([this](std::uint64_t blanks, std::string_view bytes) {
         m_out.appendRepeated(' ', blanks);

@@ -3,8 +3,8 @@
 // --skipped) and the size of the chunks the input is fed in from the rest of
 // it (n > 0: 2^(n-1) bytes; 0: one chunk): never crash, and the output is
 // always well-formed CSV
-// (49 cells a row) or JSON Lines (one valid JSON object a line) in valid
-// UTF-8.
+// (50 cells a row) or JSON Lines (one valid JSON object a line) in valid
+// UTF-8, every record's time a line time or absent.
 #include "cli/batch_decoder.h"
 #include "cli/options.h"
 #include "cli/output_buffer.h"
@@ -44,6 +44,8 @@ struct Harness
 };
 
 constexpr unsigned OptionBits = 3;
+// The record number, the 48 values and the time.
+constexpr std::size_t CsvCells = 50;
 
 Harness &HarnessFor(unsigned options)
 {
@@ -66,8 +68,9 @@ Harness &HarnessFor(unsigned options)
         // The header, once: whatever follows must keep to it.
         harness->decoder.writeHeader();
         harness->output.flush();
-        Check((options & 1U) != 0 ? harness->outputText.text.empty()
-                                  : orvanta::fuzz::WellFormedCsv(harness->outputText.text, 49));
+        Check((options & 1U) != 0
+                  ? harness->outputText.text.empty()
+                  : orvanta::fuzz::WellFormedCsv(harness->outputText.text, CsvCells));
     }
     return *harness;
 }
@@ -103,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(!harness.output.failed());
     Check(orvanta::fuzz::ValidUtf8(output));
     Check(json ? orvanta::fuzz::WellFormedJsonLines(output)
-               : orvanta::fuzz::WellFormedCsv(output, 49));
+               : orvanta::fuzz::WellFormedCsv(output, CsvCells));
+    Check(orvanta::fuzz::TimesWellFormed(output, json));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "output_checks.h"
 
+#include "decoder/line_time.h"
+
 #include <algorithm>
 #include <array>
 
@@ -287,6 +289,44 @@ bool WellFormedJsonLines(std::string_view text)
         }
     }
     return start == text.size();
+}
+
+bool TimesWellFormed(std::string_view text, bool json)
+{
+    constexpr std::string_view Record = "{\"record\":";
+    constexpr std::string_view Time = "\"time\":\"";
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos;
+         start = end + 1) {
+        std::string_view row = text.substr(start, end - start);
+        if (!json) {
+            const std::string_view time = row.substr(row.rfind(',') + 1);
+            if (!time.empty() && !IsLineTime(time)) {
+                return false;
+            }
+            continue;
+        }
+        if (!row.starts_with(Record)) {
+            return false;
+        }
+        row.remove_prefix(std::min(row.find(',') + 1, row.size()));
+        if (row.starts_with(Time)) {
+            row.remove_prefix(Time.size());
+            const std::size_t quote = row.find('"');
+            if (quote == std::string_view::npos || !IsLineTime(row.substr(0, quote))) {
+                return false;
+            }
+            row.remove_prefix(quote + 1);
+            if (!row.starts_with(",")) {
+                return false;
+            }
+            row.remove_prefix(1);
+        }
+        if (!row.starts_with("\"line\":")) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace orvanta::fuzz

@@ -18,4 +18,8 @@ bool WellFormedCsv(std::string_view text, std::size_t cells);
 // Lines ended by LF, each one JSON object.
 bool WellFormedJsonLines(std::string_view text);
 
+// Every record's time is a line time or absent: the last cell of a CSV row
+// (empty when absent), or "time" right after "record" in a JSON object.
+bool TimesWellFormed(std::string_view text, bool json);
+
 } // namespace orvanta::fuzz

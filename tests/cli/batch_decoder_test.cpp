@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanta::cli {
 namespace {
@@ -19,7 +20,7 @@ struct Decoded
 };
 
 // JSON Lines with --skipped: every line's text and number shows in the output.
-Decoded DecodeInChunks(std::string_view bytes, std::size_t chunkSize)
+Decoded DecodePieces(const std::vector<std::string_view> &pieces)
 {
     Options options;
     options.format = OutputFormat::JsonLines;
@@ -30,13 +31,22 @@ Decoded DecodeInChunks(std::string_view bytes, std::size_t chunkSize)
     OutputBuffer messages(messageSink);
     BatchDecoder decoder(options, records, messages);
     decoder.beginInput("log");
-    for (std::size_t pos = 0; pos < bytes.size(); pos += chunkSize) {
-        decoder.feed(bytes.substr(pos, chunkSize));
+    for (const std::string_view piece : pieces) {
+        decoder.feed(piece);
     }
     decoder.endInput();
     records.flush();
     messages.flush();
     return {recordSink.text, messageSink.text};
+}
+
+Decoded DecodeInChunks(std::string_view bytes, std::size_t chunkSize)
+{
+    std::vector<std::string_view> chunks;
+    for (std::size_t pos = 0; pos < bytes.size(); pos += chunkSize) {
+        chunks.push_back(bytes.substr(pos, chunkSize));
+    }
+    return DecodePieces(chunks);
 }
 
 std::string ToUtf16(std::string_view ascii, bool littleEndian)
@@ -53,7 +63,7 @@ TEST(BatchDecoder, MarkedLogsReadAsThePlainLogWhereverTheChunksBreak)
 {
     const std::string frame = test::MakeFrame({{15, "7F"}});
     const std::string plain = "chatter\r\n" + frame + "\r\n  bj1sg " + frame.substr(5) + "\n" +
-                              frame.substr(0, 90) + "\nlast " + frame;
+                              frame.substr(0, 90) + "\n+00:01:23.4\t" + frame + "\nlast " + frame;
     const Decoded expected = DecodeInChunks(plain, plain.size());
     ASSERT_NE(expected.records, "");
     ASSERT_NE(expected.messages, "");
@@ -87,6 +97,68 @@ TEST(BatchDecoder, UnmarkedBytesReachTheLinesAsTheyAre)
     // Fewer bytes than a mark has still make a line.
     EXPECT_EQ(DecodeInChunks("BJ1S", 1).messages,
               "log:1: 4 characters after removing blanks, 122 expected\n");
+}
+
+// The records of lines fed whole, with "time" given to the first.
+std::string WithTime(std::string records, std::string_view time)
+{
+    const std::string start = "{\"record\":1,";
+    EXPECT_TRUE(records.starts_with(start));
+    return records.insert(start.size(), "\"time\":\"" + std::string(time) + "\",");
+}
+
+struct TimedCase
+{
+    const char *name;
+    std::string line;
+    std::string records; // JSON Lines
+};
+
+TEST(BatchDecoder, ATimeBeforeATabGoesToTheRecordAndTheRestIsTheLine)
+{
+    const std::string frame = test::MakeFrame({{15, "AAAA"}});
+    const std::string untimed = DecodeInChunks(frame, frame.size()).records;
+    ASSERT_NE(untimed, "");
+    const std::vector<TimedCase> cases = {
+        {"UTC", "2026-12-13T10:00:05.2Z\t" + frame, WithTime(untimed, "2026-12-13T10:00:05.2Z")},
+        {"UTC in milliseconds", "2026-12-13T10:00:05.123Z\t" + frame,
+         WithTime(untimed, "2026-12-13T10:00:05.123Z")},
+        {"offset", "+00:01:23.4\t" + frame, WithTime(untimed, "+00:01:23.4")},
+        {"offset of many hours", "+123456:00:00.0\t" + frame, WithTime(untimed, "+123456:00:00.0")},
+        {"blanks after the tab are the line's", "+00:01:23.4\t  " + frame,
+         WithTime(DecodeInChunks("  " + frame, 1).records, "+00:01:23.4")},
+        {"no time", frame, untimed},
+        // A TAB without a time before it stays in the line: not a frame.
+        {"clock time", "10:00:05\t" + frame, ""},
+        {"no such day", "2026-02-30T10:00:05.2Z\t" + frame, ""},
+        {"blank before the tab", "+00:01:23.4 \t" + frame, ""},
+        {"two tabs", "+00:01:23.4\t\t" + frame, ""},
+        {"time after the frame", frame + "\t+00:01:23.4", ""},
+        {"time and tab alone", "+00:01:23.4\t", ""},
+        {"time alone", "+00:01:23.4", ""},
+    };
+    for (const TimedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeInChunks(c.line + "\n", c.line.size() + 1).records, c.records);
+    }
+}
+
+TEST(BatchDecoder, TimedLinesReadTheSameWhereverTheChunksBreak)
+{
+    const std::string frame = test::MakeFrame({{15, "AAAA"}, {19, "2B"}});
+    const std::string log = "2026-12-13T10:00:05.2Z\t" + frame + "\r\n+00:01:23.4\t" + frame +
+                            "\n" + frame + "\n12:00:00\t" + frame + "\n+00:00:00.1\tchatter\n" +
+                            "2026-12-31T23:59:59Z\t" + frame;
+    const Decoded whole = DecodeInChunks(log, log.size());
+    ASSERT_NE(whole.records.find("\"record\":4,\"time\":\"2026-12-31T23:59:59Z\""),
+              std::string::npos);
+    for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        ASSERT_EQ(
+            DecodePieces({std::string_view(log).substr(0, cut), std::string_view(log).substr(cut)}),
+            whole);
+    }
+    EXPECT_EQ(DecodeInChunks(log, 1), whole);
 }
 
 } // namespace

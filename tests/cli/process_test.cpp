@@ -112,6 +112,41 @@ TEST(OrvantaDecode, LogsWithAByteOrderMarkGiveThePlainLogsOutputs)
     }
 }
 
+// text with each of its LF-ended lines changed by change.
+template <typename Change> std::string EachLine(const std::string &text, Change change)
+{
+    std::string out;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        out += change(text.substr(start, end - start)) + "\n";
+    }
+    return out;
+}
+
+// Every line of the sample log with a time before it: the same frames, each
+// with the time, and the same lines skipped.
+TEST(OrvantaDecode, TimedLinesGiveTheGoldenOutputsWithTheirTimes)
+{
+    const std::string time = "2026-12-13T10:00:05.2Z";
+    const fs::path file = TestDir() / "timed.txt";
+    WriteFile(file, EachLine(ReadFile(SamplesDir / "beacons.txt"),
+                             [&time](const std::string &line) { return time + "\t" + line; }));
+
+    const ProcessResult csv = RunShell("$P --skipped '" + file.string() + "'");
+    EXPECT_EQ(csv.out,
+              EachLine(ReadFile(GoldenDir / "beacons.csv"), [&time](const std::string &row) {
+                  return row.starts_with("record,") ? row : row + time;
+              }));
+    EXPECT_EQ(csv.err, std::regex_replace(RunShell("$P --skipped beacons.txt > /dev/null").err,
+                                          std::regex("beacons.txt"), file.string()));
+
+    const std::string jsonl = RunShell("$P --format jsonl --display '" + file.string() + "'").out;
+    EXPECT_EQ(jsonl,
+              EachLine(ReadFile(GoldenDir / "beacons-display.jsonl"), [&time](std::string record) {
+                  return record.insert(record.find(',') + 1, "\"time\":\"" + time + "\",");
+              }));
+}
+
 TEST(OrvantaDecode, SkippedNamesTheTruncatedAndTheLongFrame)
 {
     const std::string expected =

@@ -186,25 +186,27 @@ TEST(CsvWriter, HeaderThenNumbersOrDisplayTextsWithEmptyCells)
     const std::string header = Written(
         [](OutputBuffer &out) { RecordWriter(out, OutputFormat::Csv, false).writeHeader(); });
     const std::vector<std::string> captions = Cells(header);
-    ASSERT_EQ(captions.size(), 1U + ParameterCount);
+    ASSERT_EQ(captions.size(), 2U + ParameterCount);
     EXPECT_EQ(captions[0], "record");
     EXPECT_EQ(captions[48], "Telemetry Data Packets");
+    EXPECT_EQ(captions[49], "time");
     EXPECT_EQ(header.back(), '\n');
 
     const FieldNumbers values = SampleNumbers();
     const FrameLineText line = LineOf("ignored");
     const std::string numbers = Written([&](OutputBuffer &out) {
-        RecordWriter(out, OutputFormat::Csv, false).writeRecord(12, line, values);
+        RecordWriter(out, OutputFormat::Csv, false).writeRecord(12, line, values, "");
     });
     EXPECT_TRUE(numbers.starts_with("12,4660,4.3,0,"));
+    EXPECT_TRUE(numbers.ends_with(",0,\n")); // the last value, then no time
     EXPECT_EQ(Cells(numbers)[12], "8");
     EXPECT_EQ(Cells(numbers)[13], "-600");
 
     const std::string display = Written([&](OutputBuffer &out) {
-        RecordWriter(out, OutputFormat::Csv, true).writeRecord(3, line, values);
+        RecordWriter(out, OutputFormat::Csv, true).writeRecord(3, line, values, "+00:01:23.4");
     });
     const std::vector<std::string> cells = Cells(display);
-    ASSERT_EQ(cells.size(), 1U + ParameterCount);
+    ASSERT_EQ(cells.size(), 2U + ParameterCount);
     EXPECT_EQ(cells[1], ""); // frame mark: the window leaves it
     EXPECT_EQ(cells[2], "4.3");
     EXPECT_EQ(cells[10], "ON");
@@ -213,6 +215,7 @@ TEST(CsvWriter, HeaderThenNumbersOrDisplayTextsWithEmptyCells)
     EXPECT_EQ(cells[13], "-600.00");
     EXPECT_EQ(cells[15], "OK");
     EXPECT_EQ(cells[45], "7");
+    EXPECT_EQ(cells[49], "+00:01:23.4");
     EXPECT_EQ(display.find('\r'), std::string::npos);
 }
 
@@ -221,7 +224,7 @@ TEST(JsonLinesWriter, OneObjectPerFrameWithNullsWhereNothingIsShown)
     FieldNumbers values = SampleNumbers();
     const FrameLineText line = LineOf("bj1sg  \"x\"\t\x80");
     const std::string numbers = Written([&](OutputBuffer &out) {
-        RecordWriter(out, OutputFormat::JsonLines, false).writeRecord(1, line, values);
+        RecordWriter(out, OutputFormat::JsonLines, false).writeRecord(1, line, values, "");
     });
     EXPECT_TRUE(numbers.starts_with(
         "{\"record\":1,\"line\":\"BJ1SG  \\\"X\\\"\\t\xef\xbf\xbd\",\"satellite\":null,"
@@ -232,8 +235,11 @@ TEST(JsonLinesWriter, OneObjectPerFrameWithNullsWhereNothingIsShown)
     values[0] = -21846;
     values[44] = 5;
     const std::string display = Written([&](OutputBuffer &out) {
-        RecordWriter(out, OutputFormat::JsonLines, true).writeRecord(2, line, values);
+        RecordWriter(out, OutputFormat::JsonLines, true)
+            .writeRecord(2, line, values, "2026-12-13T10:00:05.2Z");
     });
+    EXPECT_TRUE(
+        display.starts_with("{\"record\":2,\"time\":\"2026-12-13T10:00:05.2Z\",\"line\":\"BJ1SG "));
     EXPECT_NE(display.find("\"satellite\":\"XW-2E (BJ1SF)\""), std::string::npos);
     EXPECT_NE(display.find("\"Data Frame Mark\":\"Telemetry\""), std::string::npos);
     EXPECT_NE(display.find("\"Current Operating Mode\":\"Mode 8: CW Beacon, Telemetry, "
@@ -243,7 +249,7 @@ TEST(JsonLinesWriter, OneObjectPerFrameWithNullsWhereNothingIsShown)
 
     values[11] = 48; // mode 12: no mode text
     const std::string noMode = Written([&](OutputBuffer &out) {
-        RecordWriter(out, OutputFormat::JsonLines, true).writeRecord(3, line, values);
+        RecordWriter(out, OutputFormat::JsonLines, true).writeRecord(3, line, values, "");
     });
     EXPECT_NE(noMode.find("\"Current Operating Mode\":null"), std::string::npos);
     EXPECT_EQ(std::count(noMode.begin(), noMode.end(), '\n'), 1);
