@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -32,6 +33,11 @@ void CloseDescriptor(int fd)
     ::_close(fd);
 }
 
+bool WaitReadable(int /*fd*/, int /*timeoutMs*/)
+{
+    return true;
+}
+
 std::ptrdiff_t ReadSome(int fd, char *buffer, std::size_t size)
 {
     const unsigned int chunk = size > 0x40000000U ? 0x40000000U : static_cast<unsigned int>(size);
@@ -55,6 +61,17 @@ int OpenForReading(const std::string &path)
 void CloseDescriptor(int fd)
 {
     ::close(fd);
+}
+
+bool WaitReadable(int fd, int timeoutMs)
+{
+    pollfd wanted{fd, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&wanted, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    // A failure to wait is left to the read that follows to report.
+    return ready != 0;
 }
 
 std::ptrdiff_t ReadSome(int fd, char *buffer, std::size_t size)

@@ -14,5 +14,8 @@ int OpenForReading(const std::string &path);
 void CloseDescriptor(int fd);
 // Up to size bytes: the count read, 0 at the end, -1 on failure (EINTR retried).
 std::ptrdiff_t ReadSome(int fd, char *buffer, std::size_t size);
+// Waits up to timeoutMs for fd to have bytes (or its end) to read; false
+// when the time ran out. Where it cannot wait, true at once.
+bool WaitReadable(int fd, int timeoutMs);
 
 } // namespace orvanta::audio

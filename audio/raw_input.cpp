@@ -10,6 +10,7 @@ namespace orvanta::audio {
 namespace {
 
 constexpr float Int16FullScale = 32768.0F;
+constexpr int WaitMs = 50; // well below the half second a reader would notice
 
 } // namespace
 
@@ -18,6 +19,11 @@ RawInput::RawInput(int fd, double rateHz) : m_fd(fd), m_rateHz(rateHz) {}
 bool RawInput::read(std::vector<float> &mono, std::size_t maxFrames)
 {
     mono.clear();
+    // A live stream may pause: the caller gets an empty block now and then,
+    // to hand over what was read meanwhile.
+    if (!WaitReadable(m_fd, WaitMs)) {
+        return true;
+    }
     m_bytes.resize(2 * maxFrames + 1);
     const std::ptrdiff_t got = ReadSome(m_fd, m_bytes.data() + m_held, 2 * maxFrames);
     if (got < 0) {
