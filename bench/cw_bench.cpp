@@ -29,6 +29,7 @@ namespace {
 
 namespace cw = orvanta::cw;
 namespace sim = orvanta::sim;
+namespace audio = orvanta::audio;
 
 constexpr double Rate = 8000.0;
 constexpr double MultimonRate = 22050.0;
