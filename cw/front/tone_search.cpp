@@ -1,5 +1,7 @@
 #include "cw/front/tone_search.h"
 
+#include "cw/floor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,7 +101,7 @@ void ToneSearch::score()
         m_scratch.assign(m_median.begin() + static_cast<std::ptrdiff_t>(from),
                          m_median.begin() + static_cast<std::ptrdiff_t>(to));
         const float floor = Percentile(m_scratch, 0.5);
-        const float reference = std::max({low[k], floor, 1e-20F});
+        const float reference = std::max({low[k], floor, PowerFloor});
         m_keyed[k] = high[k] - low[k];
         m_scores[k] = m_keyed[k] / reference;
     }
