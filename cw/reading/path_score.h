@@ -9,7 +9,7 @@
 
 namespace orvanta::cw {
 
-using PathScore = float; // [nats]
+using PathScore = double; // [nats]
 
 // The score of a state no path reaches.
 inline constexpr PathScore Impossible = -std::numeric_limits<PathScore>::infinity();
