@@ -193,7 +193,7 @@ void ForwardPass::marksEnding(std::size_t k)
             const std::size_t j = k - length;
             const PathScore start =
                 fromRoot ? m_lattice.boundary(j, node.slot) : m_lattice.gap(j, parent);
-            return static_cast<PathScore>(start + m_steps.between(j, k));
+            return start + m_steps.between(j, k);
         });
         m_lattice.mark(k, n) = best;
         m_lattice.markLength(k, n) = static_cast<SoftLattice::StepCount>(bestLength);
