@@ -1,5 +1,6 @@
 #include "cw/front/coherent_envelope.h"
 
+#include "cw/floor.h"
 #include "cw/front/sliding_percentile.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
                 noiseSum += squares[k] * noise[i + k - behind];
             }
         }
-        envelope[i] = std::norm(sums[i]) / std::max(noiseSum, 1e-30F);
+        envelope[i] = std::norm(sums[i]) / std::max(noiseSum, PowerFloor);
     }
     return envelope;
 }

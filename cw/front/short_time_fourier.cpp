@@ -59,16 +59,14 @@ ShortTimeSpectrum &ShortTimeSpectrum::operator=(ShortTimeSpectrum &&) noexcept =
 
 bool ShortTimeSpectrum::append(float sample)
 {
-    m_history[m_written % m_windowLength] = sample;
-    ++m_written;
+    m_history[m_oldest] = sample;
+    m_oldest = (m_oldest + 1) % m_windowLength;
     if (++m_sinceFrame < m_hop) {
         return false;
     }
     m_sinceFrame = 0;
-    // Oldest sample first: m_written % m_windowLength is where the oldest sits.
-    const std::size_t start = m_written % m_windowLength;
     for (std::size_t i = 0; i < m_windowLength; ++i) {
-        m_input[i] = m_history[(start + i) % m_windowLength] * m_window[i];
+        m_input[i] = m_history[(m_oldest + i) % m_windowLength] * m_window[i];
     }
     m_fft->fft.transform_real(m_input.data(), m_output.data());
     for (std::size_t k = 0; k < m_power.size(); ++k) {

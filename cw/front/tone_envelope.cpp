@@ -1,5 +1,7 @@
 #include "cw/front/tone_envelope.h"
 
+#include "cw/floor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,18 +14,6 @@ ToneEnvelope::ToneEnvelope(double firstBinHz, double binHz, ToneEnvelopeSettings
     m_inner = static_cast<std::size_t>(std::ceil(settings.innerHz / binHz));
     m_outer = std::max(m_inner + 4, static_cast<std::size_t>(std::ceil(settings.outerHz / binHz)));
     m_neighbours.reserve(2 * (m_outer - m_inner + 1));
-}
-
-float ToneEnvelope::value(std::span<const float> power, double frequencyHz)
-{
-    const auto count = static_cast<long>(power.size());
-    const long centre =
-        std::clamp(std::lround((frequencyHz - m_firstBinHz) / m_binHz), 1L, count - 2);
-    const auto at = [&](long k) {
-        return power[static_cast<std::size_t>(k)];
-    };
-    const float tone = at(centre - 1) + at(centre) + at(centre + 1);
-    return tone / (3.0F * noise(power, frequencyHz));
 }
 
 float ToneEnvelope::noise(std::span<const float> power, double frequencyHz)
@@ -46,7 +36,7 @@ float ToneEnvelope::noise(std::span<const float> power, double frequencyHz)
     const auto middle = m_neighbours.begin() + static_cast<std::ptrdiff_t>(m_neighbours.size() / 2);
     std::nth_element(m_neighbours.begin(), middle, m_neighbours.end());
     // The power of a noise bin is exponential: its median is ln 2 times its mean.
-    return std::max(*middle / std::numbers::ln2_v<float>, 1e-20F);
+    return std::max(*middle / std::numbers::ln2_v<float>, PowerFloor);
 }
 
 } // namespace orvanta::cw

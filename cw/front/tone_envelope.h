@@ -1,9 +1,10 @@
 #pragma once
 
-// Envelope along the track: the power of the bins at the tracked frequency
-// over the noise of the bins beside it, in the same frame. Noise alone gives
-// about 1 on average. A click is broadband and lifts both alike, and a
-// carrier among the neighbours barely moves their median.
+// The noise level along the track: the mean power of a noise bin at the
+// tracked frequency, from the median of the bins beside it in the same
+// frame, which the envelope is measured against. A click is broadband and
+// lifts it with the tone, and a carrier among the neighbours barely moves
+// their median.
 
 #include <cstddef>
 #include <span>
@@ -22,8 +23,6 @@ class ToneEnvelope
   public:
     ToneEnvelope(double firstBinHz, double binHz, ToneEnvelopeSettings settings = {});
 
-    // Tone over noise for one power spectrum at frequencyHz.
-    [[nodiscard]] float value(std::span<const float> power, double frequencyHz);
     // The mean power of a noise bin near frequencyHz, from the bins beside it.
     [[nodiscard]] float noise(std::span<const float> power, double frequencyHz);
 

@@ -1,5 +1,7 @@
 #include "cw/front/tone_search.h"
 
+#include "cw/floor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,8 +65,12 @@ bool ToneSearch::push(std::span<const float> power)
 {
     // Three neighbouring bins summed: the tone's main lobe spans them, and a
     // tone drifting by a bin during the window still stays in the sum.
-    if (m_frames % FrameStride == 0) {
-        const std::size_t slot = (m_frames / FrameStride) % m_kept;
+    const auto frames = [](std::size_t count) {
+        return static_cast<std::int64_t>(count);
+    };
+    if (m_frames % frames(FrameStride) == 0) {
+        const auto slot =
+            static_cast<std::size_t>((m_frames / frames(FrameStride)) % frames(m_kept));
         for (std::size_t k = 0; k < m_binCount; ++k) {
             const float left = k > 0 ? power[k - 1] : power[k];
             const float right = k + 1 < m_binCount ? power[k + 1] : power[k];
@@ -72,7 +78,7 @@ bool ToneSearch::push(std::span<const float> power)
         }
     }
     ++m_frames;
-    if (m_frames < m_windowFrames || m_frames % m_blockFrames != 0) {
+    if (m_frames < frames(m_windowFrames) || m_frames % frames(m_blockFrames) != 0) {
         return false;
     }
     score();
@@ -99,7 +105,7 @@ void ToneSearch::score()
         m_scratch.assign(m_median.begin() + static_cast<std::ptrdiff_t>(from),
                          m_median.begin() + static_cast<std::ptrdiff_t>(to));
         const float floor = Percentile(m_scratch, 0.5);
-        const float reference = std::max({low[k], floor, 1e-20F});
+        const float reference = std::max({low[k], floor, PowerFloor});
         m_keyed[k] = high[k] - low[k];
         m_scores[k] = m_keyed[k] / reference;
     }

@@ -11,6 +11,7 @@
 // tone about its signal-to-noise ratio in the bin, a carrier well below 1.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -52,7 +53,7 @@ class ToneSearch
     std::size_t m_floorSpan = 0;    // [bins]
     std::size_t m_kept = 0;         // [values per bin] every other frame of the window
     std::vector<float> m_history;   // [bin][value] circular over m_kept, 3-bin sums
-    std::size_t m_frames = 0;       // frames seen
+    std::int64_t m_frames = 0;      // frames seen: a stream position, for days of live audio
     std::vector<float> m_scores;
     std::vector<float> m_keyed;
     std::vector<float> m_median; // per bin, scratch

@@ -35,58 +35,77 @@ double ToneTracker::refinedPeak(std::span<const float> scores, std::size_t bin) 
     return static_cast<double>(bin) + std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
 }
 
+ToneTracker::Band ToneTracker::band(std::size_t binCount) const
+{
+    const std::size_t last = binCount - 1;
+    const auto low =
+        std::min(last, static_cast<std::size_t>(
+                           std::max(0.0, std::ceil((m_settings.lowHz - m_firstBinHz) / m_binHz))));
+    const auto high = std::clamp(
+        static_cast<std::size_t>(std::max(0.0, (m_settings.highHz - m_firstBinHz) / m_binHz)), low,
+        last);
+    return {low, high};
+}
+
 void ToneTracker::push(std::span<const float> scores, std::span<const float> keyedPower)
 {
     if (scores.empty()) {
         return;
     }
     if (m_pinned) {
-        const auto bin = static_cast<std::size_t>(
-            std::clamp(std::lround(m_bin), 0L, static_cast<long>(scores.size()) - 1));
-        m_pending.push_back({true, toHz(m_bin), scores[bin]});
+        m_pending.push_back({true, toHz(m_bin)});
         return;
     }
-    const auto lowBin = static_cast<std::size_t>(
-        std::max(0.0, std::ceil((m_settings.lowHz - m_firstBinHz) / m_binHz)));
-    const auto highBin = std::min(
-        scores.size() - 1,
-        static_cast<std::size_t>(std::max(0.0, (m_settings.highHz - m_firstBinHz) / m_binHz)));
-    std::size_t best = lowBin;
-    for (std::size_t k = lowBin; k <= highBin; ++k) {
+    const Band sought = band(scores.size());
+    std::size_t best = sought.low;
+    for (std::size_t k = sought.low; k <= sought.high; ++k) {
         if (scores[k] > scores[best]) {
             best = k;
         }
     }
-    const double bestScore = scores[best];
-    const double searchBins = m_settings.searchHz / m_binHz;
+    if (!m_active && !acquire(scores, best)) {
+        m_pending.push_back({false, 0.0});
+        return;
+    }
+    const double localScore = follow(scores, keyedPower, sought);
+    watchRival(scores, best, localScore);
+    m_pending.push_back({true, toHz(m_bin)});
+    if (m_silentSeconds >= m_settings.loseSeconds) {
+        m_active = false;
+        m_candidateBin = -1.0;
+    }
+}
 
-    if (!m_active) {
-        if (bestScore >= m_settings.acquireScore) {
-            if (m_candidateBin >= 0.0 &&
-                std::abs(static_cast<double>(best) - m_candidateBin) <= searchBins) {
-                m_active = true;
-                m_bin = refinedPeak(scores, best);
-                m_rate = 0.0;
-                m_silentSeconds = 0.0;
-                m_rivalSeconds = 0.0;
-                m_sinceAcquired = 0;
-                const std::size_t reach = std::min(m_backfillBlocks, m_pending.size());
-                for (std::size_t i = m_pending.size() - reach; i < m_pending.size(); ++i) {
-                    m_pending[i] = {true, toHz(m_bin), m_pending[i].score};
-                }
-            }
-            m_candidateBin = static_cast<double>(best);
-        } else {
-            m_candidateBin = -1.0;
-        }
-        if (!m_active) {
-            m_pending.push_back({false, 0.0, bestScore});
-            return;
+bool ToneTracker::acquire(std::span<const float> scores, std::size_t best)
+{
+    if (scores[best] < m_settings.acquireScore) {
+        m_candidateBin = -1.0;
+        return false;
+    }
+    const double searchBins = m_settings.searchHz / m_binHz;
+    if (m_candidateBin >= 0.0 &&
+        std::abs(static_cast<double>(best) - m_candidateBin) <= searchBins) {
+        m_active = true;
+        m_bin = refinedPeak(scores, best);
+        m_rate = 0.0;
+        m_silentSeconds = 0.0;
+        m_rivalSeconds = 0.0;
+        const std::size_t reach = std::min(m_backfillBlocks, m_pending.size());
+        for (std::size_t i = m_pending.size() - reach; i < m_pending.size(); ++i) {
+            m_pending[i] = {true, toHz(m_bin)};
         }
     }
+    m_candidateBin = static_cast<double>(best);
+    return m_active;
+}
 
+double ToneTracker::follow(std::span<const float> scores, std::span<const float> keyedPower,
+                           Band sought)
+{
     const double maxRate = m_settings.maxDriftHzPerSecond * m_blockSeconds / m_binHz;
+    const double searchBins = m_settings.searchHz / m_binHz;
     m_bin += m_rate;
+    keepWithin(sought);
     const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(m_bin - searchBins)));
     const auto to =
         std::min(scores.size() - 1, static_cast<std::size_t>(std::ceil(m_bin + searchBins)));
@@ -113,10 +132,27 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
         m_bin += m_settings.alpha * residual;
         m_rate = std::clamp(m_rate + m_settings.beta * residual, -maxRate, maxRate);
         m_silentSeconds = 0.0;
+        keepWithin(sought);
     } else {
         m_silentSeconds += m_blockSeconds;
     }
+    return localScore;
+}
 
+void ToneTracker::keepWithin(Band sought)
+{
+    const double within =
+        std::clamp(m_bin, static_cast<double>(sought.low), static_cast<double>(sought.high));
+    if (within != m_bin) {
+        m_bin = within;
+        m_rate = 0.0;
+    }
+}
+
+void ToneTracker::watchRival(std::span<const float> scores, std::size_t best, double localScore)
+{
+    const double searchBins = m_settings.searchHz / m_binHz;
+    const double bestScore = scores[best];
     const bool rival = bestScore >= m_settings.acquireScore && bestScore > 2.0 * localScore &&
                        std::abs(static_cast<double>(best) - m_bin) > searchBins;
     if (rival && m_rivalBin >= 0.0 &&
@@ -132,27 +168,11 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
         m_rivalSeconds = 0.0;
         m_silentSeconds = 0.0;
     }
-
-    m_pending.push_back({true, toHz(m_bin), localScore});
-    if (m_sinceAcquired < m_settleBlocks) {
-        ++m_sinceAcquired;
-        // Redraw the points since the start of the backfill along the current line.
-        const std::size_t reach = std::min(m_pending.size(), m_backfillBlocks + m_sinceAcquired);
-        for (std::size_t age = 1; age < reach; ++age) {
-            TrackPoint &point = m_pending[m_pending.size() - 1 - age];
-            point.frequencyHz = toHz(m_bin - m_rate * static_cast<double>(age));
-        }
-    }
-    if (m_silentSeconds >= m_settings.loseSeconds) {
-        m_active = false;
-        m_candidateBin = -1.0;
-    }
 }
 
 std::optional<TrackPoint> ToneTracker::pop()
 {
-    if (m_pending.empty() ||
-        (!m_finished && m_pending.size() <= m_backfillBlocks + m_settleBlocks)) {
+    if (m_pending.empty() || (!m_finished && m_pending.size() <= m_backfillBlocks)) {
         return std::nullopt;
     }
     TrackPoint point = m_pending.front();

@@ -7,11 +7,12 @@
 // row, then follows the peak of the keyed power near the predicted frequency
 // with an alpha-beta filter (frequency and drift rate, the rate limited to
 // the largest Doppler drift of 50 Hz/s), coasts on the rate through gaps,
-// and lets go after a silence. A rival that scores clearly better for a
-// second takes the track over. Points leave the tracker a little late, so
-// that the points before an acquisition can be given the acquired frequency:
-// the first characters of a transmission are not lost while the tone is
-// being found, nor the characters after a fade that made it let go.
+// keeps within the band of tones sought, and lets go after a silence. A
+// rival that scores clearly better for a second takes the track over. Points
+// leave the tracker a little late, so that the points before an acquisition
+// can be given the acquired frequency: the first characters of a
+// transmission are not lost while the tone is being found, nor the
+// characters after a fade that made it let go.
 
 #include "cw/chain_limits.h"
 
@@ -26,7 +27,6 @@ struct TrackPoint
 {
     bool active = false;
     double frequencyHz = 0.0; // [Hz]
-    double score = 0.0;       // keying score at the frequency
 };
 
 struct ToneTrackerSettings
@@ -66,6 +66,20 @@ class ToneTracker
     void pin(double frequencyHz);
 
   private:
+    struct Band
+    {
+        std::size_t low = 0; // [bins] of the score map, the tones sought
+        std::size_t high = 0;
+    };
+    [[nodiscard]] Band band(std::size_t binCount) const;
+    // Takes the tone when the best bin keeps its place for a second block.
+    bool acquire(std::span<const float> scores, std::size_t best);
+    // Moves the track to the tone's peak near its prediction; the score there.
+    double follow(std::span<const float> scores, std::span<const float> keyedPower, Band sought);
+    // A track at the band's edge stops there, its drift with it.
+    void keepWithin(Band sought);
+    // Hands the track to the best bin, once it has outscored the track long enough.
+    void watchRival(std::span<const float> scores, std::size_t best, double localScore);
     [[nodiscard]] double refinedPeak(std::span<const float> scores, std::size_t bin) const;
     [[nodiscard]] double toHz(double bin) const { return m_firstBinHz + bin * m_binHz; }
 
@@ -74,8 +88,6 @@ class ToneTracker
     double m_binHz = 0.0;      // [Hz]
     double m_blockSeconds = 0.0;
     std::size_t m_backfillBlocks = 0;
-    std::size_t m_settleBlocks = 0;
-    std::size_t m_sinceAcquired = 0; // [blocks]; counts up to m_settleBlocks
     bool m_active = false;
     bool m_pinned = false;
     bool m_finished = false;

@@ -40,14 +40,4 @@ std::string_view MorsePattern(char character)
     return {};
 }
 
-char MorseCharacter(std::string_view pattern)
-{
-    for (const MorseSymbol &symbol : MorseAlphabet()) {
-        if (symbol.pattern == pattern) {
-            return symbol.character;
-        }
-    }
-    return 0;
-}
-
 } // namespace orvanta::cw

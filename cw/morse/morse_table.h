@@ -20,10 +20,4 @@ struct MorseSymbol
 // The pattern of a character (either case); empty when it has none.
 [[nodiscard]] std::string_view MorsePattern(char character);
 
-// The character of a pattern; 0 when no symbol has it.
-[[nodiscard]] char MorseCharacter(std::string_view pattern);
-
-// The longest pattern in the alphabet, in elements.
-inline constexpr std::size_t MaxMorseElements = 6;
-
 } // namespace orvanta::cw

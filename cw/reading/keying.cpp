@@ -1,5 +1,6 @@
 #include "cw/reading/keying.h"
 
+#include "cw/floor.h"
 #include "cw/front/sliding_percentile.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
         static_cast<std::size_t>(std::lround(0.5 * settings.levelWindowSeconds / hopSeconds));
     std::vector<float> onLevels = SlidingPercentile(smooth, LevelStep, halfWindow, OnPercentile);
     for (float &level : onLevels) {
-        level = std::log(std::max(level, 1e-6F)); // [ln power]
+        level = std::log(std::max(level, PowerFloor)); // [ln power]
     }
     const auto minOn = static_cast<float>(settings.minOnDb * std::log(10.0) / 10.0);
     const auto maxBelowOn = static_cast<float>(settings.maxBelowOnDb * std::log(10.0) / 10.0);
@@ -65,7 +66,7 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
         const float on = onLevels[i / LevelStep];
         bool next = false;
         if (on >= minOn) {
-            const float value = std::log(std::max(smooth[i], 1e-6F));
+            const float value = std::log(std::max(smooth[i], PowerFloor));
             const float middle =
                 std::max(static_cast<float>(settings.decisionFraction) * on, on - maxBelowOn);
             const auto margin = static_cast<float>(settings.hysteresis) * (on - middle) /
@@ -82,6 +83,22 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
     }
     runs.back().seconds = static_cast<double>(length) * hopSeconds;
     return runs;
+}
+
+std::vector<KeyingRun> MergeShortRuns(std::span<const KeyingRun> runs, const MorseTiming &timing)
+{
+    const double shortest = 0.4 * timing.dotSeconds;
+    std::vector<KeyingRun> merged;
+    for (const KeyingRun &run : runs) {
+        const bool isShort = run.seconds < shortest && !merged.empty();
+        if (isShort || (!merged.empty() && merged.back().mark == run.mark)) {
+            // A short run joins the run before it, and so does the run after it.
+            merged.back().seconds += run.seconds;
+            continue;
+        }
+        merged.push_back(run);
+    }
+    return merged;
 }
 
 } // namespace orvanta::cw

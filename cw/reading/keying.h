@@ -7,17 +7,16 @@
 // level, 40 % of the way from off to on in decibels but no more than a few
 // decibels under the on level, with it. Where the on
 // level does not stand clearly above the noise nothing is keyed.
+//
+// Hard decisions give only the first, rough timing of a transmission; the
+// text is read from soft evidence (mark_evidence.h).
+
+#include "cw/reading/morse_timing.h"
 
 #include <span>
 #include <vector>
 
 namespace orvanta::cw {
-
-struct KeyingRun
-{
-    bool mark = false;
-    double seconds = 0.0; // [s]
-};
 
 struct KeyingSettings
 {
@@ -38,5 +37,11 @@ struct KeyingSettings
 [[nodiscard]] std::vector<KeyingRun> DecideKeying(std::span<const float> envelope,
                                                   double hopSeconds, double smoothSeconds,
                                                   KeyingSettings settings = {});
+
+// Marks shorter than 0.4 dot are taken as noise and spaces shorter than that
+// as drop-outs within a mark; both merge into their neighbours. (Keyer
+// jitter keeps a real element above 0.6 dot.)
+[[nodiscard]] std::vector<KeyingRun> MergeShortRuns(std::span<const KeyingRun> runs,
+                                                    const MorseTiming &timing);
 
 } // namespace orvanta::cw

@@ -76,20 +76,4 @@ MorseTiming EstimateTiming(std::span<const KeyingRun> runs, TimingSettings setti
     return timing;
 }
 
-std::vector<KeyingRun> MergeShortRuns(std::span<const KeyingRun> runs, const MorseTiming &timing)
-{
-    const double shortest = 0.4 * timing.dotSeconds;
-    std::vector<KeyingRun> merged;
-    for (const KeyingRun &run : runs) {
-        const bool isShort = run.seconds < shortest && !merged.empty();
-        if (isShort || (!merged.empty() && merged.back().mark == run.mark)) {
-            // A short run joins the run before it, and so does the run after it.
-            merged.back().seconds += run.seconds;
-            continue;
-        }
-        merged.push_back(run);
-    }
-    return merged;
-}
-
 } // namespace orvanta::cw

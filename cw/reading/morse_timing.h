@@ -1,14 +1,19 @@
 #pragma once
 
 // Timing: the dot length of a transmission, estimated from the durations of
-// its marks and spaces, and the clean-up of runs too short to be elements.
-
-#include "cw/reading/keying.h"
+// its marks and spaces, whether those come from hard keying decisions or
+// from a soft reading.
 
 #include <span>
-#include <vector>
 
 namespace orvanta::cw {
+
+// A mark or a space and how long it lasts.
+struct KeyingRun
+{
+    bool mark = false;
+    double seconds = 0.0; // [s]
+};
 
 struct MorseTiming
 {
@@ -27,11 +32,5 @@ struct TimingSettings
 // dot and element gap. Default timing when there are too few marks.
 [[nodiscard]] MorseTiming EstimateTiming(std::span<const KeyingRun> runs,
                                          TimingSettings settings = {});
-
-// Marks shorter than 0.4 dot are taken as noise and spaces shorter than that
-// as drop-outs within a mark; both merge into their neighbours. (Keyer
-// jitter keeps a real element above 0.6 dot.)
-[[nodiscard]] std::vector<KeyingRun> MergeShortRuns(std::span<const KeyingRun> runs,
-                                                    const MorseTiming &timing);
 
 } // namespace orvanta::cw

@@ -1,6 +1,9 @@
 #include "cw/reading/soft_sequence.h"
 
-#include "cw/morse/morse_table.h"
+#include "cw/reading/code_tree.h"
+#include "cw/reading/duration_table.h"
+#include "cw/reading/path_score.h"
+#include "cw/reading/soft_lattice.h"
 
 #include <algorithm>
 #include <array>
@@ -19,133 +22,305 @@ namespace {
 // and -6 dB: 0.25 gave twice the character errors of 0.1). Hand-sent Morse
 // with looser timing reads worse for it; beacons are keyed by machine.
 constexpr double MarkSigma = 0.10;
-constexpr double GapSigma = 0.12;       // gaps suffer more from fading
-constexpr double ShortestShare = 0.5;   // of its nominal length, the shortest element read
-constexpr double LongestShare = 1.8;    // and the longest (word gaps: longer is still one)
-constexpr double StepsPerDot = 8.0;     // the decoder's time resolution: enough for the jitter
-constexpr double WordGapShare = 0.2;    // of the gaps between characters
-constexpr float OpeningSlotCost = 3.0F; // for each slot skipped at the opening
-constexpr float Impossible = -std::numeric_limits<float>::infinity();
+constexpr double GapSigma = 0.12;          // gaps suffer more from fading
+constexpr double StepsPerDot = 8.0;        // the decoder's time resolution: enough for the jitter
+constexpr double WordGapShare = 0.2;       // of the gaps between characters
+constexpr PathScore OpeningSlotCost = 3.0; // for each slot skipped at the opening
+constexpr double MaxBiasDots = 1.0;        // more would leave the element gaps no length
+
+// The lengths of marks and element gaps are one-byte back pointers: the
+// longest, a dash lengthened by the bias, must fit one at this time
+// resolution (a dot spans at most StepsPerDot steps).
+static_assert((3.0 + MaxBiasDots) * StepsPerDot * DurationTable::LongestShare + 1.0 <=
+                  std::numeric_limits<SoftLattice::StepCount>::max(),
+              "a dash's length in steps must fit its back pointer");
 
 constexpr std::array<CharacterSlot, 1> FreeGrammar{{{"", 0, {}, 1.0}}};
 
-// A table of log-probabilities of a segment's length in steps: log-normal
-// around its nominal length, normalised over the lengths it may take.
-struct Durations
-{
-    std::size_t shortest = 1;
-    std::vector<float> logProbability; // [length - shortest]
+using Entry = SoftLattice::Entry;
 
-    Durations(double nominal, double sigma)
+// The evidence summed over steps of one or more hops, so that a dot spans
+// about StepsPerDot of them.
+class StepEvidence
+{
+  public:
+    StepEvidence(std::span<const float> evidence, double hopSeconds, double dotSeconds)
+        : m_hops(evidence.size())
     {
-        nominal = std::max(nominal, 1.0);
-        shortest = std::max<std::size_t>(1, static_cast<std::size_t>(ShortestShare * nominal));
-        const auto longest =
-            std::max(shortest, static_cast<std::size_t>(std::ceil(LongestShare * nominal)));
-        double total = 0.0;
-        std::vector<double> p;
-        for (std::size_t length = shortest; length <= longest; ++length) {
-            const double deviation = std::log(static_cast<double>(length) / nominal) / sigma;
-            p.push_back(std::exp(-0.5 * deviation * deviation));
-            total += p.back();
-        }
-        for (const double value : p) {
-            logProbability.push_back(static_cast<float>(std::log(value / total)));
+        const double dotHops = dotSeconds / hopSeconds;
+        m_hopsPerStep =
+            std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(dotHops / StepsPerDot)));
+        m_stepSeconds = hopSeconds * static_cast<double>(m_hopsPerStep);
+        const std::size_t steps = (evidence.size() + m_hopsPerStep - 1) / m_hopsPerStep;
+        m_sum.assign(steps + 1, 0.0);
+        for (std::size_t k = 0; k < steps; ++k) {
+            double step = 0.0;
+            const std::size_t end = std::min(evidence.size(), (k + 1) * m_hopsPerStep);
+            for (std::size_t h = k * m_hopsPerStep; h < end; ++h) {
+                step += evidence[h];
+            }
+            m_sum[k + 1] = m_sum[k] + step;
         }
     }
-    [[nodiscard]] std::size_t longest() const { return shortest + logProbability.size() - 1; }
 
-    struct Best
+    [[nodiscard]] std::size_t count() const { return m_sum.size() - 1; }
+    [[nodiscard]] std::size_t hops() const { return m_hops; }
+    [[nodiscard]] std::size_t hopsPerStep() const { return m_hopsPerStep; }
+    [[nodiscard]] double stepSeconds() const { return m_stepSeconds; }
+    // The evidence of steps [from, to).
+    [[nodiscard]] double between(std::size_t from, std::size_t to) const
     {
-        float score = Impossible;
-        std::size_t length = 0; // 0: no path leads here
+        return m_sum[to] - m_sum[from];
+    }
+
+  private:
+    std::size_t m_hops = 0;
+    std::size_t m_hopsPerStep = 1;
+    double m_stepSeconds = 0.0; // [s]
+    std::vector<double> m_sum;  // of the evidence before each step
+};
+
+// The lengths of the elements and gaps of a transmission with this timing,
+// in steps, and what the grammar makes of its gaps between characters.
+struct ElementDurations
+{
+    ElementDurations(const MorseTiming &timing, double stepSeconds, bool blanks)
+        : ElementDurations(timing.dotSeconds / stepSeconds,
+                           std::clamp(timing.markBiasSeconds, -MaxBiasDots * timing.dotSeconds,
+                                      MaxBiasDots * timing.dotSeconds) /
+                               stepSeconds,
+                           blanks)
+    {}
+
+    ElementDurations(double unit, double bias, bool blanks)
+        : marks{DurationTable(unit + bias, MarkSigma), DurationTable(3.0 * unit + bias, MarkSigma)},
+          elementGap(unit - bias, GapSigma), characterGap(3.0 * unit - bias, GapSigma),
+          wordGap(7.0 * unit - bias, GapSigma),
+          characterGapPrior(blanks ? static_cast<PathScore>(std::log(1.0 - WordGapShare))
+                                   : PathScore{}),
+          wordGapPrior(blanks ? static_cast<PathScore>(std::log(WordGapShare)) : PathScore{}),
+          wordEntry(blanks ? Entry::WordGap : Entry::CharacterGap),
+          wordTail(wordGap.longestScore() + wordGapPrior)
+    {}
+
+    [[nodiscard]] std::size_t longest() const
+    {
+        return std::max(
+            {marks[1].longest(), characterGap.longest(), wordGap.longest(), elementGap.longest()});
+    }
+
+    std::array<DurationTable, 2> marks; // a dot, a dash
+    DurationTable elementGap;
+    DurationTable characterGap;
+    DurationTable wordGap;
+    PathScore characterGapPrior = 0.0; // ln of the share of gaps between characters
+    PathScore wordGapPrior = 0.0;      // and of word gaps; both 0 without blanks
+    Entry wordEntry = Entry::WordGap;  // how a word gap enters a boundary
+    // Longer silences are word gaps too, at the price of the longest one.
+    PathScore wordTail = Impossible;
+};
+
+// Where the best reading ends: after a character closed at `step`, its
+// successor due in `slot`; the silence after it is free.
+struct ReadingEnd
+{
+    PathScore score = Impossible;
+    std::size_t step = 0;
+    std::size_t slot = 0;
+};
+
+// The forward pass over the lattice, one step at a time: marks ending at the
+// step, element gaps ending at it, character boundaries reached, and the
+// best end so far.
+class ForwardPass
+{
+  public:
+    ForwardPass(const StepEvidence &steps, const ElementDurations &durations, const CodeTree &tree,
+                const TextGrammar &grammar, SoftLattice &lattice)
+        : m_steps(steps), m_durations(durations), m_tree(tree), m_grammar(grammar),
+          m_lattice(lattice), m_tail(grammar.slots.size(), Impossible),
+          m_tailFrom(grammar.slots.size(), 0)
+    {
+        m_lattice.boundary(0, 0) = 0.0;
+        m_lattice.boundaryBack(0, 0) = {0, Entry::Start};
+    }
+
+    void advance(std::size_t k)
+    {
+        m_lattice.clearStep(k);
+        marksEnding(k);
+        gapsEnding(k);
+        for (std::size_t t = 0; t < m_grammar.slots.size(); ++t) {
+            boundaryReached(k, t);
+        }
+        for (std::size_t t = 0; t < m_grammar.slots.size(); ++t) {
+            if (m_lattice.closed(k, t) > m_end.score) {
+                m_end = {m_lattice.closed(k, t), k, t};
+            }
+        }
+    }
+
+    [[nodiscard]] const ReadingEnd &end() const { return m_end; }
+
+  private:
+    void marksEnding(std::size_t k);
+    void gapsEnding(std::size_t k);
+    void boundaryReached(std::size_t k, std::size_t t);
+    [[nodiscard]] SoftLattice::GapBack bestGap(std::size_t k, std::size_t t, PathScore &best);
+
+    const StepEvidence &m_steps;
+    const ElementDurations &m_durations;
+    const CodeTree &m_tree;
+    const TextGrammar &m_grammar;
+    SoftLattice &m_lattice;
+    // Per slot, the best character closed long enough ago for any longer silence.
+    std::vector<PathScore> m_tail;
+    std::vector<std::uint32_t> m_tailFrom; // [step]
+    ReadingEnd m_end;
+};
+
+void ForwardPass::marksEnding(std::size_t k)
+{
+    for (std::size_t n = 0; n < m_tree.nodes.size(); ++n) {
+        const CodeTree::Node &node = m_tree.nodes[n];
+        if (m_tree.isRoot(n)) {
+            continue;
+        }
+        const DurationTable &lengths = m_durations.marks[static_cast<std::size_t>(node.element)];
+        const auto parent = static_cast<std::size_t>(node.parent);
+        const bool fromRoot = m_tree.opensCharacter(n);
+        const auto [best, bestLength] = lengths.bestEnding(k, [&](std::size_t length) {
+            const std::size_t j = k - length;
+            const PathScore start =
+                fromRoot ? m_lattice.boundary(j, node.slot) : m_lattice.gap(j, parent);
+            return start + m_steps.between(j, k);
+        });
+        m_lattice.mark(k, n) = best;
+        m_lattice.markLength(k, n) = static_cast<SoftLattice::StepCount>(bestLength);
+        if (best == Impossible || node.character == 0) {
+            continue;
+        }
+        const std::size_t into = m_grammar.slots[node.slot].next;
+        const PathScore score = best + node.prior - m_grammar.characterCost;
+        PathScore &target = m_lattice.closed(k, into);
+        if (score > target) {
+            target = score;
+            m_lattice.closedNode(k, into) = static_cast<SoftLattice::NodeIndex>(n);
+        }
+    }
+}
+
+void ForwardPass::gapsEnding(std::size_t k)
+{
+    for (std::size_t n = 0; n < m_tree.nodes.size(); ++n) {
+        if (m_tree.isRoot(n) || !m_tree.nodes[n].hasChildren) {
+            continue;
+        }
+        const auto [best, bestLength] = m_durations.elementGap.bestEnding(
+            k, [&](std::size_t length) { return m_lattice.mark(k - length, n); });
+        m_lattice.gap(k, n) = best;
+        m_lattice.gapLength(k, n) = static_cast<SoftLattice::StepCount>(bestLength);
+    }
+}
+
+// The best gap between characters ending at step k in slot t, of the
+// lengths the tables hold or longer; best: its score, Impossible if none.
+SoftLattice::GapBack ForwardPass::bestGap(std::size_t k, std::size_t t, PathScore &best)
+{
+    const ElementDurations &d = m_durations;
+    SoftLattice::GapBack back;
+    const auto consider = [&](const DurationTable &lengths, PathScore prior, Entry entry) {
+        const DurationTable::Best gap = lengths.bestEnding(
+            k, [&](std::size_t length) { return m_lattice.closed(k - length, t); });
+        if (gap.score + prior > best) {
+            best = gap.score + prior;
+            back = {static_cast<std::uint32_t>(k - gap.length), entry};
+        }
     };
-
-    // The best segment ending at step k: before(length) scores the path up
-    // to its start (Impossible where none leads), this table its length.
-    template <typename Before> [[nodiscard]] Best bestEnding(std::size_t k, Before before) const
-    {
-        Best best;
-        for (std::size_t i = 0; i < logProbability.size() && shortest + i <= k; ++i) {
-            const float score = before(shortest + i) + logProbability[i];
-            if (score > best.score) {
-                best = {score, shortest + i};
-            }
+    consider(d.characterGap, d.characterGapPrior, Entry::CharacterGap);
+    consider(d.wordGap, d.wordGapPrior, d.wordEntry);
+    const std::size_t longest = d.wordGap.longest();
+    if (k > longest) {
+        // The character closed just too long ago for the table joins the tail.
+        const std::size_t j = k - longest - 1;
+        const PathScore old = m_lattice.closed(j, t);
+        if (old > m_tail[t]) {
+            m_tail[t] = old;
+            m_tailFrom[t] = static_cast<std::uint32_t>(j);
         }
-        return best;
-    }
-};
-
-// The code tree of every slot: a node per pattern prefix of an allowed
-// character; the root of a slot stands for the start of a character.
-struct CodeTree
-{
-    struct Node
-    {
-        std::array<int, 2> child{-1, -1}; // after a dot, a dash
-        int parent = -1;                  // -1: a root
-        int element = 0;                  // 0: reached by a dot, 1: by a dash
-        char character = 0;               // the character this pattern reads, if allowed
-        std::size_t slot = 0;
-        bool hasChildren = false;
-        float prior = 0.0F; // ln of the character's probability in its slot
-    };
-    std::vector<Node> nodes;
-    std::vector<int> roots; // per slot
-
-    explicit CodeTree(std::span<const CharacterSlot> slots)
-    {
-        for (std::size_t s = 0; s < slots.size(); ++s) {
-            roots.push_back(static_cast<int>(nodes.size()));
-            nodes.push_back({{-1, -1}, -1, 0, 0, s, false, 0.0F});
-            const CharacterSlot &slot = slots[s];
-            const auto weight = [&slot](char c) {
-                return slot.rarer.find(c) == std::string_view::npos ? 1.0 : slot.rarerWeight;
-            };
-            double total = 0.0;
-            std::vector<int> leaves;
-            for (const MorseSymbol &symbol : MorseAlphabet()) {
-                if (!slot.alphabet.empty() &&
-                    slot.alphabet.find(symbol.character) == std::string_view::npos) {
-                    continue;
-                }
-                total += weight(symbol.character);
-                int at = roots[s];
-                for (const char element : symbol.pattern) {
-                    const int e = element == '.' ? 0 : 1;
-                    auto &node = nodes[static_cast<std::size_t>(at)];
-                    node.hasChildren = true;
-                    if (node.child[static_cast<std::size_t>(e)] < 0) {
-                        node.child[static_cast<std::size_t>(e)] = static_cast<int>(nodes.size());
-                        nodes.push_back({{-1, -1}, at, e, 0, s, false, 0.0F});
-                    }
-                    at = nodes[static_cast<std::size_t>(at)].child[static_cast<std::size_t>(e)];
-                }
-                nodes[static_cast<std::size_t>(at)].character = symbol.character;
-                leaves.push_back(at);
-            }
-            for (const int leaf : leaves) {
-                Node &node = nodes[static_cast<std::size_t>(leaf)];
-                node.prior = static_cast<float>(std::log(weight(node.character) / total));
-            }
+        if (m_tail[t] != Impossible && m_tail[t] + d.wordTail > best) {
+            best = m_tail[t] + d.wordTail;
+            back = {m_tailFrom[t], d.wordEntry};
         }
     }
-};
+    return back;
+}
 
-// How a character boundary was reached.
-enum class Entry : std::uint8_t
+void ForwardPass::boundaryReached(std::size_t k, std::size_t t)
 {
-    None,
-    Start,        // silence from the start of the transmission
-    CharacterGap, // after the character closed at `from`
-    WordGap,      // the same, with a blank
-};
+    PathScore best = Impossible;
+    SoftLattice::GapBack back = bestGap(k, t, best);
+    const PathScore opening = -OpeningSlotCost * static_cast<PathScore>(t);
+    if (t < m_grammar.openingSlots && best < opening) {
+        // Silence before the first character costs nothing (and a reading
+        // that scores below it is noise, read as silence).
+        best = opening;
+        back = {0, Entry::Start};
+    }
+    m_lattice.boundary(k, t) = best;
+    m_lattice.boundaryBack(k, t) = back;
+}
 
-struct GapBack
+// The reading from its end back through the lattice: characters and their
+// marks found in reverse, then put in time order.
+SoftReading TraceBack(const SoftLattice &lattice, const CodeTree &tree, const ReadingEnd &end,
+                      const StepEvidence &steps)
 {
-    std::uint32_t from = 0;
-    Entry entry = Entry::None;
-};
+    std::vector<SoftReading::Mark> marks;
+    std::vector<SoftReading::Character> characters;
+    const std::size_t hopsPerStep = steps.hopsPerStep();
+    std::size_t k = end.step;
+    std::size_t slot = end.slot;
+    while (true) {
+        auto n = static_cast<std::size_t>(lattice.closedNode(k, slot));
+        SoftReading::Character character{tree.nodes[n].character, 0, 0, false};
+        // Walk the character's marks back to its root.
+        while (true) {
+            const std::size_t length = lattice.markLength(k, n);
+            marks.push_back({(k - length) * hopsPerStep, k * hopsPerStep});
+            ++character.markCount;
+            k -= length;
+            if (tree.opensCharacter(n)) {
+                break;
+            }
+            n = static_cast<std::size_t>(tree.nodes[n].parent);
+            k -= lattice.gapLength(k, n);
+        }
+        slot = tree.nodes[n].slot;
+        characters.push_back(character); // its first mark is set once in time order
+        const SoftLattice::GapBack back = lattice.boundaryBack(k, slot);
+        if (back.entry == Entry::Start || back.entry == Entry::None) {
+            break;
+        }
+        characters.back().blankBefore = back.entry == Entry::WordGap;
+        k = back.from;
+    }
+    std::reverse(marks.begin(), marks.end());
+    std::reverse(characters.begin(), characters.end());
+    std::size_t next = 0;
+    for (SoftReading::Character &character : characters) {
+        character.firstMark = next;
+        next += character.markCount;
+    }
+    if (!marks.empty()) {
+        marks.back().endHop = std::min(marks.back().endHop, steps.hops());
+    }
+    SoftReading reading;
+    reading.marks = std::move(marks);
+    reading.characters = std::move(characters);
+    reading.openingSlot = slot;
+    return reading;
+}
 
 } // namespace
 
@@ -157,216 +332,23 @@ TextGrammar FreeText()
 SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
                        const MorseTiming &timing, const TextGrammar &grammar)
 {
-    const std::span<const CharacterSlot> slots = grammar.slots;
-    SoftReading reading;
-    if (evidence.empty() || slots.empty()) {
-        return reading;
+    if (evidence.empty() || grammar.slots.empty()) {
+        return {};
     }
-    // Steps of one or more hops, so a dot spans about StepsPerDot of them.
-    const double dotHops = timing.dotSeconds / hopSeconds;
-    const auto hopsPerStep =
-        std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(dotHops / StepsPerDot)));
-    const double stepSeconds = hopSeconds * static_cast<double>(hopsPerStep);
-    const std::size_t steps = (evidence.size() + hopsPerStep - 1) / hopsPerStep;
-    std::vector<double> sum(steps + 1, 0.0); // running sum of the evidence up to each step
-    for (std::size_t k = 0; k < steps; ++k) {
-        double step = 0.0;
-        for (std::size_t h = k * hopsPerStep; h < std::min(evidence.size(), (k + 1) * hopsPerStep);
-             ++h) {
-            step += evidence[h];
-        }
-        sum[k + 1] = sum[k] + step;
+    const StepEvidence steps(evidence, hopSeconds, timing.dotSeconds);
+    const ElementDurations durations(timing, steps.stepSeconds(), grammar.blanks);
+    const CodeTree tree(grammar.slots);
+    SoftLattice lattice(steps.count(), tree.nodes.size(), grammar.slots.size(),
+                        durations.longest());
+    ForwardPass pass(steps, durations, tree, grammar, lattice);
+    for (std::size_t k = 1; k <= steps.count(); ++k) {
+        pass.advance(k);
     }
-
-    const double unit = timing.dotSeconds / stepSeconds;
-    const double bias = timing.markBiasSeconds / stepSeconds;
-    const std::array<Durations, 2> markDurations{Durations(unit + bias, MarkSigma),
-                                                 Durations(3.0 * unit + bias, MarkSigma)};
-    const Durations elementGap(unit - bias, GapSigma);
-    const Durations characterGap(3.0 * unit - bias, GapSigma);
-    const Durations wordGap(7.0 * unit - bias, GapSigma);
-    const auto characterGapPrior =
-        grammar.blanks ? static_cast<float>(std::log(1.0 - WordGapShare)) : 0.0F;
-    const auto wordGapPrior = grammar.blanks ? static_cast<float>(std::log(WordGapShare)) : 0.0F;
-    const Entry wordEntry = grammar.blanks ? Entry::WordGap : Entry::CharacterGap;
-    // Longer silences are word gaps too, at the price of the longest one.
-    const float wordTail = wordGap.logProbability.back() + wordGapPrior;
-
-    const CodeTree tree(slots);
-    const std::size_t nodeCount = tree.nodes.size();
-    const std::size_t slotCount = slots.size();
-    std::size_t ring = 1;
-    while (ring <= std::max({markDurations[1].longest(), characterGap.longest(), wordGap.longest(),
-                             elementGap.longest()}) +
-                       1) {
-        ring *= 2;
+    const ReadingEnd &end = pass.end();
+    if (end.score == Impossible || end.score <= 0.0) {
+        return {};
     }
-    const std::size_t mask = ring - 1;
-    // Scores over the last `ring` steps: a mark just ended at node n (mark),
-    // an element gap ended after node n (gap), a character boundary reached
-    // in slot t (boundary), a character closed at the step into slot t (closed).
-    std::vector<float> mark(ring * nodeCount, Impossible);
-    std::vector<float> gap(ring * nodeCount, Impossible);
-    std::vector<float> boundary(ring * slotCount, Impossible);
-    std::vector<float> closed(ring * slotCount, Impossible);
-    // Back pointers for every step.
-    std::vector<std::uint8_t> markLength((steps + 1) * nodeCount, 0);
-    std::vector<std::uint8_t> gapLength((steps + 1) * nodeCount, 0);
-    std::vector<std::uint16_t> closedNode((steps + 1) * slotCount, 0);
-    std::vector<GapBack> boundaryBack((steps + 1) * slotCount);
-    // The best character closed long enough ago for any longer silence.
-    std::vector<float> tail(slotCount, Impossible);
-    std::vector<std::uint32_t> tailFrom(slotCount, 0);
-
-    boundary[0] = 0.0F;
-    boundaryBack[0] = {0, Entry::Start};
-    float bestEnd = Impossible;
-    std::size_t endStep = 0;
-    std::size_t endSlot = 0;
-
-    for (std::size_t k = 1; k <= steps; ++k) {
-        const std::size_t row = k & mask;
-        std::fill_n(mark.begin() + static_cast<std::ptrdiff_t>(row * nodeCount), nodeCount,
-                    Impossible);
-        std::fill_n(gap.begin() + static_cast<std::ptrdiff_t>(row * nodeCount), nodeCount,
-                    Impossible);
-        std::fill_n(boundary.begin() + static_cast<std::ptrdiff_t>(row * slotCount), slotCount,
-                    Impossible);
-        std::fill_n(closed.begin() + static_cast<std::ptrdiff_t>(row * slotCount), slotCount,
-                    Impossible);
-        // Marks ending now.
-        for (std::size_t n = 0; n < nodeCount; ++n) {
-            const CodeTree::Node &node = tree.nodes[n];
-            if (node.parent < 0) {
-                continue;
-            }
-            const Durations &lengths = markDurations[static_cast<std::size_t>(node.element)];
-            const auto parent = static_cast<std::size_t>(node.parent);
-            const bool fromRoot = tree.nodes[parent].parent < 0;
-            const auto [best, bestLength] = lengths.bestEnding(k, [&](std::size_t length) {
-                const std::size_t j = k - length;
-                const float start = fromRoot ? boundary[(j & mask) * slotCount + node.slot]
-                                             : gap[(j & mask) * nodeCount + parent];
-                return static_cast<float>(start + (sum[k] - sum[j]));
-            });
-            mark[row * nodeCount + n] = best;
-            markLength[k * nodeCount + n] = static_cast<std::uint8_t>(bestLength);
-            if (best != Impossible && node.character != 0) {
-                const std::size_t into = slots[node.slot].next;
-                const float score = best + node.prior - grammar.characterCost;
-                float &target = closed[row * slotCount + into];
-                if (score > target) {
-                    target = score;
-                    closedNode[k * slotCount + into] = static_cast<std::uint16_t>(n);
-                }
-            }
-        }
-        // Element gaps ending now.
-        for (std::size_t n = 0; n < nodeCount; ++n) {
-            if (tree.nodes[n].parent < 0 || !tree.nodes[n].hasChildren) {
-                continue;
-            }
-            const auto [best, bestLength] = elementGap.bestEnding(
-                k, [&](std::size_t length) { return mark[((k - length) & mask) * nodeCount + n]; });
-            gap[row * nodeCount + n] = best;
-            gapLength[k * nodeCount + n] = static_cast<std::uint8_t>(bestLength);
-        }
-        // Character boundaries reached now.
-        for (std::size_t t = 0; t < slotCount; ++t) {
-            float best = Impossible;
-            GapBack back;
-            const auto consider = [&](const Durations &lengths, float prior, Entry entry) {
-                const Durations::Best gapBest = lengths.bestEnding(k, [&](std::size_t length) {
-                    return closed[((k - length) & mask) * slotCount + t];
-                });
-                if (gapBest.score + prior > best) {
-                    best = gapBest.score + prior;
-                    back = {static_cast<std::uint32_t>(k - gapBest.length), entry};
-                }
-            };
-            consider(characterGap, characterGapPrior, Entry::CharacterGap);
-            consider(wordGap, wordGapPrior, wordEntry);
-            const std::size_t longest = wordGap.longest();
-            if (k > longest) {
-                const std::size_t j = k - longest - 1;
-                const float old = closed[(j & mask) * slotCount + t];
-                if (old > tail[t]) {
-                    tail[t] = old;
-                    tailFrom[t] = static_cast<std::uint32_t>(j);
-                }
-                if (tail[t] != Impossible && tail[t] + wordTail > best) {
-                    best = tail[t] + wordTail;
-                    back = {tailFrom[t], wordEntry};
-                }
-            }
-            const float opening = -OpeningSlotCost * static_cast<float>(t);
-            if (t < grammar.openingSlots && best < opening) {
-                // Silence before the first character costs nothing (and a
-                // reading that scores below it is noise, read as silence).
-                best = opening;
-                back = {0, Entry::Start};
-            }
-            boundary[row * slotCount + t] = best;
-            boundaryBack[k * slotCount + t] = back;
-        }
-        // The transmission may end after any character, silence after it free.
-        for (std::size_t t = 0; t < slotCount; ++t) {
-            if (closed[row * slotCount + t] > bestEnd) {
-                bestEnd = closed[row * slotCount + t];
-                endStep = k;
-                endSlot = t;
-            }
-        }
-    }
-    if (bestEnd == Impossible || bestEnd <= 0.0F) {
-        return reading;
-    }
-
-    // Back from the best end: characters and marks in reverse.
-    std::vector<SoftReading::Mark> marks;
-    std::vector<SoftReading::Character> characters;
-    std::size_t k = endStep;
-    std::size_t slot = endSlot;
-    while (true) {
-        auto n = static_cast<std::size_t>(closedNode[k * slotCount + slot]);
-        SoftReading::Character character{tree.nodes[n].character, 0, 0, false};
-        // Walk the character's marks back to its root.
-        while (true) {
-            const std::size_t length = markLength[k * nodeCount + n];
-            marks.push_back({(k - length) * hopsPerStep, k * hopsPerStep});
-            ++character.markCount;
-            k -= length;
-            const auto parent = static_cast<std::size_t>(tree.nodes[n].parent);
-            if (tree.nodes[parent].parent < 0) {
-                break;
-            }
-            k -= gapLength[k * nodeCount + parent];
-            n = parent;
-        }
-        slot = tree.nodes[n].slot;
-        characters.push_back(character); // its first mark is set once in time order
-        const GapBack back = boundaryBack[k * slotCount + slot];
-        if (back.entry == Entry::Start || back.entry == Entry::None) {
-            break;
-        }
-        characters.back().blankBefore = back.entry == Entry::WordGap;
-        k = back.from;
-    }
-    // Into time order: marks reversed, characters reversed, mark indices mapped.
-    std::reverse(marks.begin(), marks.end());
-    std::reverse(characters.begin(), characters.end());
-    std::size_t next = 0;
-    for (SoftReading::Character &character : characters) {
-        character.firstMark = next;
-        next += character.markCount;
-    }
-    if (!marks.empty()) {
-        marks.back().endHop = std::min(marks.back().endHop, evidence.size());
-    }
-    reading.marks = std::move(marks);
-    reading.characters = std::move(characters);
-    reading.openingSlot = slot;
-    return reading;
+    return TraceBack(lattice, tree, end, steps);
 }
 
 std::vector<KeyingRun> ReadingRuns(const SoftReading &reading, std::size_t first, std::size_t last,

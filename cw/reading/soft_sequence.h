@@ -40,7 +40,7 @@ struct TextGrammar
     bool blanks = true; // word gaps give blanks; else every gap between characters is one
     // [nats] the price of each character read: above zero the reading
     // prefers fewer characters, below more (to read a text of known length).
-    float characterCost = 0.0F;
+    double characterCost = 0.0;
 };
 
 struct SoftReading

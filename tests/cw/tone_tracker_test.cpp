@@ -112,4 +112,42 @@ TEST(ToneTracker, LetsGoWithinThreeSecondsOfTheLastMark)
     EXPECT_LT(lastActive, KeyedSeconds + 3.0);
 }
 
+// A tone that drifts to the edge of the band, at its top or its bottom, and
+// stops there: the track coasts on at the tone's drift, yet stays in the
+// band, and lets go.
+TEST(ToneTracker, StaysInTheBandWhenItCoastsToItsEdge)
+{
+    const ToneTrackerSettings band;
+    struct Case
+    {
+        const char *name;
+        double startHz;
+        double driftHzPerSecond;
+    };
+    constexpr double KeyedSeconds = 6.0;
+    const Case cases[] = {
+        {"rising to the top", 3300.0, 50.0},
+        {"falling to the bottom", 450.0, -50.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TimedPoint> track = Track(KeyedChirpWithCarrier(
+            KeyedSeconds + 4.0, c.startHz, c.driftHzPerSecond, 1500.0, KeyedSeconds));
+        const double edgeHz = c.driftHzPerSecond > 0.0 ? band.highHz : band.lowHz;
+        const double edgeSeconds = (edgeHz - c.startHz) / c.driftHzPerSecond;
+        for (const auto &[t, point] : track) {
+            if (t > 1.0 && t < edgeSeconds - 0.5) {
+                ASSERT_TRUE(point.active) << t;
+                EXPECT_NEAR(point.frequencyHz, c.startHz + c.driftHzPerSecond * t, 21.0) << t;
+            }
+            if (point.active) {
+                EXPECT_GE(point.frequencyHz, band.lowHz) << t;
+                EXPECT_LE(point.frequencyHz, band.highHz) << t;
+            }
+        }
+        ASSERT_FALSE(track.empty());
+        EXPECT_FALSE(track.back().point.active);
+    }
+}
+
 } // namespace
