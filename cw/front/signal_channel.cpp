@@ -1,5 +1,6 @@
 #include "cw/front/signal_channel.h"
 
+#include "cw/floor.h"
 #include "cw/front/coherent_envelope.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ void SignalChannel::cutTransmission()
     }
     double sum = 0.0;
     const auto power = [this](std::size_t i) {
-        return double{std::norm(m_mixed[i])} / std::max(double{m_noise[i]}, 1e-30);
+        return double{std::norm(m_mixed[i])} / std::max(double{m_noise[i]}, double{PowerFloor});
     };
     for (std::size_t i = from; i < from + quiet; ++i) {
         sum += power(i);
