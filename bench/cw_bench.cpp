@@ -155,8 +155,8 @@ void MeasureRow(const bench::Condition &condition, const Options &options)
     const bool multimon = options.multimon != "none";
     std::printf("\n== %s: %s\n", std::string(condition.name).c_str(),
                 std::string(condition.description).c_str());
-    std::printf("%7s  %12s  %8s  %6s  %6s  %14s  %8s  %6s\n", "SNR", "frames exact", "CER",
-                "false", "merged", "multimon exact", "CER", "audio");
+    std::printf("%7s  %12s  %8s  %6s  %6s  %14s  %8s  %6s\n", "SNR", "frames exact", "CER", "false",
+                "merged", "multimon exact", "CER", "audio");
     bool others = false;
     for (const double snr : RowSnrs(condition, options)) {
         bench::Score ours;
@@ -195,8 +195,8 @@ void MeasureRow(const bench::Condition &condition, const Options &options)
             continue;
         }
         std::printf("%7s  %4zu/%-3zu %3.0f %%  %6.2f %%  %6zu  %6s  ", SnrText(snr).c_str(),
-                    ours.exact, ours.frames, ours.exactShare(), ours.errorRate(),
-                    ours.falseFrames, others ? std::to_string(ours.merged).c_str() : "-");
+                    ours.exact, ours.frames, ours.exactShare(), ours.errorRate(), ours.falseFrames,
+                    others ? std::to_string(ours.merged).c_str() : "-");
         if (multimon) {
             std::printf("%6zu/%-3zu %3.0f %%  %6.1f %%  ", theirs.exact, theirs.frames,
                         theirs.exactShare(), theirs.errorRate());
@@ -250,11 +250,13 @@ sim::ChannelSettings QuietChannel(std::mt19937_64 &random)
 }
 
 constexpr std::array QuietKinds{
-    Quiet{"noise", "white noise", [](double seconds, std::mt19937_64 &random) {
+    Quiet{"noise", "white noise",
+          [](double seconds, std::mt19937_64 &random) {
               return sim::MakeBackground(seconds, QuietChannel(random));
           }},
     // The check this benchmark always had, with its seed.
-    Quiet{"clicks", "noise with clicks", [](double seconds, std::mt19937_64 &) {
+    Quiet{"clicks", "noise with clicks",
+          [](double seconds, std::mt19937_64 &) {
               sim::ChannelSettings channel;
               channel.snrDb = 0.0;
               channel.clicksPerSecond = 0.5;
@@ -308,8 +310,8 @@ void NoFrames(const Options &options)
 int WritePass(double snrDb)
 {
     std::mt19937_64 random(1000);
-    const std::vector<float> samples =
-        sim::MakePass(sim::MakeBeaconFrames(FramesPerPass, 500), bench::TodayChannel(random, snrDb));
+    const std::vector<float> samples = sim::MakePass(sim::MakeBeaconFrames(FramesPerPass, 500),
+                                                     bench::TodayChannel(random, snrDb));
     std::vector<std::int16_t> pcm(samples.size());
     std::transform(samples.begin(), samples.end(), pcm.begin(), [](float x) {
         return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0F, 1.0F) * 32767.0F));

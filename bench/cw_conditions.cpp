@@ -86,9 +86,8 @@ constexpr double FrameSecondsAtMost = 140.0;
 
 void Contact(sim::ChannelSettings &channel, Random &random, Pass &pass)
 {
-    const double end = channel.leadSeconds +
-                       static_cast<double>(pass.frames.size()) *
-                           (FrameSecondsAtMost + channel.gapSeconds);
+    const double end = channel.leadSeconds + static_cast<double>(pass.frames.size()) *
+                                                 (FrameSecondsAtMost + channel.gapSeconds);
     channel.others = MakeContact(channel.toneHz, end, random);
     for (const sim::KeyedSignal &over : channel.others) {
         pass.otherTexts.push_back(over.text);
@@ -125,16 +124,16 @@ constexpr std::array ConditionTable{
               SnrSet::Clean, SimPass<Silent>},
     Condition{"strong", "today's channel with very strong signals", SnrSet::Strong,
               SimPass<AsToday>},
-    Condition{"carrier20", "steady tone, steady carrier 20 Hz beside it, as strong",
-              SnrSet::Given, SimPass<CarrierBeside<20, 0>>},
+    Condition{"carrier20", "steady tone, steady carrier 20 Hz beside it, as strong", SnrSet::Given,
+              SimPass<CarrierBeside<20, 0>>},
     Condition{"carrier20-8", "steady tone, steady carrier 20 Hz beside it, 8 dB weaker",
               SnrSet::Given, SimPass<CarrierBeside<20, -8>>},
-    Condition{"carrier40", "steady tone, steady carrier 40 Hz beside it, as strong",
-              SnrSet::Given, SimPass<CarrierBeside<40, 0>>},
+    Condition{"carrier40", "steady tone, steady carrier 40 Hz beside it, as strong", SnrSet::Given,
+              SimPass<CarrierBeside<40, 0>>},
     Condition{"carrier40-8", "steady tone, steady carrier 40 Hz beside it, 8 dB weaker",
               SnrSet::Given, SimPass<CarrierBeside<40, -8>>},
-    Condition{"carrier80", "steady tone, steady carrier 80 Hz beside it, as strong",
-              SnrSet::Given, SimPass<CarrierBeside<80, 0>>},
+    Condition{"carrier80", "steady tone, steady carrier 80 Hz beside it, as strong", SnrSet::Given,
+              SimPass<CarrierBeside<80, 0>>},
     Condition{"carrier80-8", "steady tone, steady carrier 80 Hz beside it, 8 dB weaker",
               SnrSet::Given, SimPass<CarrierBeside<80, -8>>},
     Condition{"carrier150", "steady tone, steady carrier 150 Hz beside it, as strong",
@@ -143,8 +142,8 @@ constexpr std::array ConditionTable{
               SnrSet::Given, SimPass<CarrierBeside<150, -8>>},
     Condition{"carrier-path", "carrier on the tone's Doppler path, as strong", SnrSet::Given,
               SimPass<CarrierOnPath<0>>},
-    Condition{"carrier-path-8", "carrier on the tone's Doppler path, 8 dB weaker",
-              SnrSet::Given, SimPass<CarrierOnPath<-8>>},
+    Condition{"carrier-path-8", "carrier on the tone's Doppler path, 8 dB weaker", SnrSet::Given,
+              SimPass<CarrierOnPath<-8>>},
     Condition{"carrier-end", "carrier 10-30 Hz beyond an end of the Doppler path, as strong",
               SnrSet::Given, SimPass<CarrierAtPathEnd<0>>},
     Condition{"carrier-end-8", "carrier 10-30 Hz beyond an end of the Doppler path, 8 dB weaker",
@@ -171,8 +170,8 @@ constexpr std::array<std::string_view, 8> CallPrefixes{"BG", "BH", "JA", "HL",
                                                        "SP", "OH", "PY", "YB"};
 constexpr std::string_view CallLetters = "GHJLOPQSWXYZ";
 constexpr std::array<std::string_view, 6> Names{"JOHN", "OLGA", "YOSHI", "WOLF", "PAUL", "LIZ"};
-constexpr std::array<std::string_view, 6> Places{"OSAKA", "WARSAW", "SEOUL",
-                                                 "POZNAN", "LYON", "OSLO"};
+constexpr std::array<std::string_view, 6> Places{"OSAKA",  "WARSAW", "SEOUL",
+                                                 "POZNAN", "LYON",   "OSLO"};
 constexpr std::array<std::string_view, 4> Reports{"599", "579", "449", "559"};
 constexpr std::array<double, 4> OffsetsHz{150.0, 300.0, 600.0, 1000.0};
 constexpr std::array<double, 4> LevelsDb{0.0, -4.0, -8.0, -12.0};
@@ -185,8 +184,8 @@ std::string Call(Random &random)
     std::string call(Pick(random, CallPrefixes));
     call += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
     for (int i = 0; i < 3; ++i) {
-        call += CallLetters[std::uniform_int_distribution<std::size_t>(0, CallLetters.size() - 1)(
-            random)];
+        call += CallLetters[std::uniform_int_distribution<std::size_t>(0, CallLetters.size() -
+                                                                              1)(random)];
     }
     return call;
 }
@@ -296,8 +295,9 @@ std::uint64_t PassSeed(std::uint64_t base, std::string_view row, double snrDb, s
         x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
         return x ^ (x >> 31);
     };
-    const auto snrKey =
-        std::isinf(snrDb) ? 0xffffULL : static_cast<std::uint64_t>(std::lround(10.0 * snrDb + 1000));
+    const auto snrKey = std::isinf(snrDb)
+                            ? 0xffffULL
+                            : static_cast<std::uint64_t>(std::lround(10.0 * snrDb + 1000));
     return mix(mix(mix(mix(base) ^ hash) ^ snrKey) ^ pass);
 }
 

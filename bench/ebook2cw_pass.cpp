@@ -13,10 +13,11 @@ namespace orvanta::bench {
 
 namespace {
 
-constexpr double RateHz = 11025.0; // ebook2cw's own default
+constexpr double RateHz = 11025.0;  // ebook2cw's own default
 constexpr double LeadSeconds = 2.0; // silence before the first and after the last frame
 constexpr int GapMilliseconds = 5000;
 constexpr double NoiseBandHz = 2500.0;
+constexpr double MinimumShare = 0.98; // of the length an MP3 announces
 // Windows of 10 ms: several cycles of the lowest tone, shorter than a dot at 40 WPM.
 constexpr double WindowSeconds = 0.01;
 
@@ -93,7 +94,13 @@ Pass MakeEbook2cwPass(const PassRequest &request)
     while (opened.file->read(block, 1 << 16)) {
         pass.samples.insert(pass.samples.end(), block.begin(), block.end());
     }
-    if (!opened.file->error().empty()) {
+    // An MP3 announces a length estimated from its bit rate and may end a
+    // few frames short of it: only a larger loss is a failure.
+    const audio::AudioFile &file = *opened.file;
+    const bool shortOfEstimate =
+        file.frameCount().has_value() && static_cast<double>(file.framesRead()) >=
+                                             MinimumShare * static_cast<double>(*file.frameCount());
+    if (!file.error().empty() && !shortOfEstimate) {
         pass.error = "reading ebook2cw's " + mp3.string() + ": " + opened.file->error();
         return pass;
     }
@@ -105,8 +112,8 @@ Pass MakeEbook2cwPass(const PassRequest &request)
     if (!std::isinf(request.snrDb)) {
         const double noiseInBand =
             KeyDownPower(pass.samples, RateHz) / std::pow(10.0, request.snrDb / 10.0);
-        std::normal_distribution<double> gauss(0.0, std::sqrt(noiseInBand * 0.5 * RateHz /
-                                                              NoiseBandHz));
+        std::normal_distribution<double> gauss(0.0,
+                                               std::sqrt(noiseInBand * 0.5 * RateHz / NoiseBandHz));
         for (float &sample : pass.samples) {
             sample += static_cast<float>(gauss(random));
         }

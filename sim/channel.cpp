@@ -65,8 +65,8 @@ void AddHum(std::vector<float> &samples, const ChannelSettings &settings, std::m
         const double omega = 2.0 * std::numbers::pi * k * settings.humHz / settings.sampleRateHz;
         const double phase = 2.0 * std::numbers::pi * unit(random);
         for (std::size_t n = 0; n < samples.size(); ++n) {
-            samples[n] += static_cast<float>(first / k *
-                                             std::sin(omega * static_cast<double>(n) + phase));
+            samples[n] +=
+                static_cast<float>(first / k * std::sin(omega * static_cast<double>(n) + phase));
         }
     }
 }

@@ -53,7 +53,8 @@ double KeyLevel(const std::vector<Mark> &marks, std::size_t &next, double t)
         return 0.0;
     }
     const double in = std::min(t - marks[next].start, marks[next].end + KeyEdgeSeconds - t);
-    return in >= KeyEdgeSeconds ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * in / KeyEdgeSeconds);
+    return in >= KeyEdgeSeconds ? 1.0
+                                : 0.5 - 0.5 * std::cos(std::numbers::pi * in / KeyEdgeSeconds);
 }
 
 } // namespace orvanta::sim

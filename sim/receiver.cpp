@@ -13,8 +13,8 @@ namespace {
 constexpr std::array<double, 2> ButterworthQ{0.5412, 1.3066};
 // An AGC's attack is a few milliseconds: the first cycles of a mark are loud.
 constexpr double AgcAttackSeconds = 0.005;
-constexpr double AgcPeak = 0.5;     // the output's peak level, full scale 1
-constexpr double AgcFloor = 1e-9;   // never divide by zero in digital silence
+constexpr double AgcPeak = 0.5;    // the output's peak level, full scale 1
+constexpr double AgcFloor = 1e-9;  // never divide by zero in digital silence
 constexpr double AgcMaxGain = 1e5; // a receiver's gain ends somewhere
 
 // A biquad section (direct form I) with coefficients from the audio cookbook.
