@@ -22,27 +22,33 @@ std::string Joined(const std::vector<std::string> &texts)
     return all;
 }
 
-// The sent frame nearest to a line, when the line is nearer to it than to
-// nothing at all: the line is that frame's reading.
-const std::string *NearestFrame(const std::string &line, const std::vector<std::string> &sent)
+// A line holding a run of BeaconRun characters of a sent frame reads (part
+// of) the beacon, even when it runs two frames and what came between together.
+constexpr std::size_t BeaconRun = 8;
+
+bool HoldsRunOf(const std::string &line, const std::vector<std::string> &texts, std::size_t run)
 {
-    const std::string *best = nullptr;
-    std::size_t bestDistance = 0;
-    for (const std::string &frame : sent) {
-        const std::size_t distance = EditDistance(line, frame);
-        if (best == nullptr || distance < bestDistance) {
-            best = &frame;
-            bestDistance = distance;
+    for (std::size_t at = 0; at + run <= line.size(); ++at) {
+        const std::string_view part = std::string_view(line).substr(at, run);
+        for (const std::string &text : texts) {
+            if (text.find(part) != std::string::npos) {
+                return true;
+            }
         }
     }
-    return best != nullptr && bestDistance < best->size() / 2 ? best : nullptr;
+    return false;
 }
 
-bool HoldsOtherText(const std::string &line, const std::string &frame, const std::string &other)
+// Four characters of the other stations' text that no sent frame holds.
+bool HoldsOtherText(const std::string &line, const std::vector<std::string> &sent,
+                    const std::string &other)
 {
     for (std::size_t at = 0; at + MergedRun <= line.size(); ++at) {
         const std::string run = line.substr(at, MergedRun);
-        if (other.find(run) != std::string::npos && frame.find(run) == std::string::npos) {
+        if (other.find(run) != std::string::npos &&
+            std::none_of(sent.begin(), sent.end(), [&](const std::string &frame) {
+                return frame.find(run) != std::string::npos;
+            })) {
             return true;
         }
     }
@@ -102,8 +108,9 @@ void Score::addLines(const std::vector<std::string> &sent, const std::vector<std
         const bool sentOne = std::find(sent.begin(), sent.end(), read[i]) != sent.end();
         falseFrames += ReadsAsFrame(lines[i]) && !sentOne ? 1 : 0;
         if (!other.empty() && !sentOne) {
-            const std::string *frame = NearestFrame(read[i], sent);
-            merged += frame != nullptr && HoldsOtherText(read[i], *frame, other) ? 1 : 0;
+            merged += HoldsRunOf(read[i], sent, BeaconRun) && HoldsOtherText(read[i], sent, other)
+                          ? 1
+                          : 0;
         }
     }
     frames += sent.size();
