@@ -4,7 +4,7 @@
 #   install-deps.sh            building and running the programs (make run)
 #   install-deps.sh --test     also the tests, benchmarks and fuzzing
 #   install-deps.sh --package  also the packaging tools and their checks
-#   install-deps.sh --bench    also multimon-ng, for the Morse benchmark
+#   install-deps.sh --bench    also multimon-ng and ebook2cw, for the Morse benchmark
 #   install-deps.sh --windows  also the mingw-w64 cross build and Wine
 # Options add up. Messages go to standard error, so that a command whose
 # output is data (make decode) keeps its standard output clean.
@@ -28,9 +28,10 @@ package_packages=(
   desktop-file-utils appstream man-db
   dpkg-dev fakeroot file lintian bash-completion
 )
-# The Morse benchmark compares with a known decoder on the same audio.
+# The Morse benchmark compares with a known decoder on the same audio, and
+# decodes frames keyed by an independent program.
 bench_packages=(
-  multimon-ng
+  multimon-ng ebook2cw
 )
 windows_packages=(
   g++-mingw-w64-x86-64 wine64 googletest

@@ -1,7 +1,5 @@
 #include "sim/channel.h"
 
-#include "cw/morse/morse_table.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,64 +10,18 @@ namespace orvanta::sim {
 namespace {
 
 constexpr double ToneAmplitude = 0.02; // leaves head room for noise and clicks
-constexpr double EdgeSeconds = 0.004;  // raised-cosine key edges, no key clicks
 constexpr double ClickDecaySeconds = 0.0003;
 constexpr double NoiseBandHz = 2500.0;
-
-struct Mark
-{
-    double start = 0.0; // [s]
-    double end = 0.0;   // [s]
-};
-
-class Keyer
-{
-  public:
-    Keyer(const ChannelSettings &settings, std::mt19937_64 &random)
-        : m_settings(settings), m_random(random)
-    {}
-
-    // Appends the marks of text from time; returns the end of its last mark.
-    double key(const std::string &text, double time, std::vector<Mark> &marks)
-    {
-        std::uniform_real_distribution<double> wpm(m_settings.wpmLow, m_settings.wpmHigh);
-        const double dot = 1.2 / wpm(m_random);
-        bool firstInWord = true;
-        for (const char c : text) {
-            if (c == ' ') {
-                time += units(4.0, dot); // with the 3 after the last character: 7
-                continue;
-            }
-            const std::string_view pattern = cw::MorsePattern(c);
-            if (!firstInWord) {
-                time += units(3.0, dot);
-            }
-            for (std::size_t i = 0; i < pattern.size(); ++i) {
-                if (i > 0) {
-                    time += units(1.0, dot);
-                }
-                const double length = units(pattern[i] == '.' ? 1.0 : 3.0, dot);
-                marks.push_back({time, time + length});
-                time += length;
-            }
-            firstInWord = false;
-        }
-        return time;
-    }
-
-  private:
-    double units(double count, double dot)
-    {
-        std::normal_distribution<double> jitter(0.0, m_settings.jitter);
-        return count * dot * std::max(0.5, 1.0 + jitter(m_random));
-    }
-
-    const ChannelSettings &m_settings;
-    std::mt19937_64 &m_random;
-};
+constexpr int HumHarmonics = 20; // a buzz: harmonics falling as 1/n up to 1 kHz at 50 Hz
+// The hum and the other signals draw from their own generator, so that
+// adding them leaves every draw of the rest of the pass as it was.
+constexpr std::uint64_t ExtrasSeed = 0x5deece66dULL;
 
 double NoiseRms(const ChannelSettings &settings)
 {
+    if (std::isinf(settings.snrDb)) {
+        return 0.0;
+    }
     const double tonePower = 0.5 * ToneAmplitude * ToneAmplitude;
     const double noiseInBand = tonePower / std::pow(10.0, settings.snrDb / 10.0);
     return std::sqrt(noiseInBand * (0.5 * settings.sampleRateHz) / NoiseBandHz);
@@ -99,34 +51,50 @@ void AddNoise(std::vector<float> &samples, const ChannelSettings &settings, std:
     }
 }
 
-} // namespace
-
-double PassTruth::toneHzAt(double seconds) const
+void AddHum(std::vector<float> &samples, const ChannelSettings &settings, std::mt19937_64 &random)
 {
-    if (toneHz.empty()) {
-        return 0.0;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    double sumOfSquares = 0.0;
+    for (int k = 1; k <= HumHarmonics; ++k) {
+        sumOfSquares += 1.0 / (k * k);
     }
-    const auto at = static_cast<std::size_t>(std::max(0.0, std::round(seconds / toneStepSeconds)));
-    return toneHz[std::min(at, toneHz.size() - 1)];
+    const double tonePower = 0.5 * ToneAmplitude * ToneAmplitude;
+    const double first =
+        std::sqrt(2.0 * tonePower * std::pow(10.0, settings.humDb / 10.0) / sumOfSquares);
+    for (int k = 1; k <= HumHarmonics; ++k) {
+        const double omega = 2.0 * std::numbers::pi * k * settings.humHz / settings.sampleRateHz;
+        const double phase = 2.0 * std::numbers::pi * unit(random);
+        for (std::size_t n = 0; n < samples.size(); ++n) {
+            samples[n] +=
+                static_cast<float>(first / k * std::sin(omega * static_cast<double>(n) + phase));
+        }
+    }
 }
 
-std::vector<float> MakePass(const std::vector<std::string> &texts, const ChannelSettings &settings,
-                            PassTruth *truth)
+void AddKeyedSignal(std::vector<float> &samples, double rate, const KeyedSignal &signal,
+                    std::mt19937_64 &random)
 {
-    std::mt19937_64 random(settings.seed);
-    Keyer keyer(settings, random);
     std::vector<Mark> marks;
-    double time = settings.leadSeconds;
-    std::vector<PassTruth::Span> textSpans;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::size_t first = marks.size();
-        const double end = keyer.key(texts[i], time, marks);
-        if (marks.size() > first) {
-            textSpans.push_back({marks[first].start, marks.back().end});
+    Keyer(signal.keying, random).key(signal.text, signal.startSeconds, marks);
+    const double amplitude = ToneAmplitude * std::pow(10.0, signal.levelDb / 20.0);
+    const double omega = 2.0 * std::numbers::pi * signal.toneHz / rate;
+    const double phase = 2.0 * std::numbers::pi * std::uniform_real_distribution<double>()(random);
+    std::size_t next = 0;
+    const auto first = static_cast<std::size_t>(std::max(0.0, signal.startSeconds * rate));
+    for (std::size_t n = first; n < samples.size() && next < marks.size(); ++n) {
+        const double key = KeyLevel(marks, next, static_cast<double>(n) / rate);
+        if (key > 0.0) {
+            samples[n] += static_cast<float>(key * amplitude *
+                                             std::sin(omega * static_cast<double>(n) + phase));
         }
-        time = end + (i + 1 < texts.size() ? settings.gapSeconds : 0.0);
     }
-    const double duration = time + settings.leadSeconds;
+}
+
+// The beacon's marks over duration [s] with everything else the channel holds.
+std::vector<float> Render(const std::vector<Mark> &marks, double duration,
+                          const ChannelSettings &settings, std::mt19937_64 &random,
+                          PassTruth *truth)
+{
     const double rate = settings.sampleRateHz;
     std::vector<float> samples(static_cast<std::size_t>(duration * rate));
 
@@ -144,28 +112,19 @@ std::vector<float> MakePass(const std::vector<std::string> &texts, const Channel
     const auto truthStride =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(TruthStepSeconds * rate)));
     if (truth != nullptr) {
-        *truth = {};
         truth->toneStepSeconds = static_cast<double>(truthStride) / rate;
-        truth->texts = textSpans;
-        // The edges are raised cosines of EdgeSeconds after each start and end.
+        // The edges are raised cosines of KeyEdgeSeconds after each start and end.
         for (const Mark &mark : marks) {
-            truth->marks.push_back({mark.start + 0.5 * EdgeSeconds, mark.end + 0.5 * EdgeSeconds});
+            truth->marks.push_back(
+                {mark.start + 0.5 * KeyEdgeSeconds, mark.end + 0.5 * KeyEdgeSeconds});
         }
     }
     double tonePhase = 0.0;
     double carrierPhase = 0.0;
-    std::size_t next = 0; // first mark that may still be on
+    std::size_t next = 0;
     for (std::size_t n = 0; n < samples.size(); ++n) {
         const double t = static_cast<double>(n) / rate;
-        while (next < marks.size() && marks[next].end + EdgeSeconds < t) {
-            ++next;
-        }
-        double key = 0.0;
-        if (next < marks.size() && t >= marks[next].start) {
-            const double in = std::min(t - marks[next].start, marks[next].end + EdgeSeconds - t);
-            key =
-                in >= EdgeSeconds ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * in / EdgeSeconds);
-        }
+        const double key = KeyLevel(marks, next, t);
         const double frequency = settings.toneHz +
                                  settings.dopplerHz * std::tanh((t - middle) / tau) +
                                  0.5 * settings.wanderHz *
@@ -189,7 +148,53 @@ std::vector<float> MakePass(const std::vector<std::string> &texts, const Channel
         samples[n] = static_cast<float>(sample);
     }
     AddNoise(samples, settings, random);
+    std::mt19937_64 extras(settings.seed ^ ExtrasSeed);
+    if (settings.humHz > 0.0) {
+        AddHum(samples, settings, extras);
+    }
+    for (const KeyedSignal &signal : settings.others) {
+        AddKeyedSignal(samples, rate, signal, extras);
+    }
+    ApplyReceiver(samples, rate, settings.receiver);
     return samples;
+}
+
+} // namespace
+
+double PassTruth::toneHzAt(double seconds) const
+{
+    if (toneHz.empty()) {
+        return 0.0;
+    }
+    const auto at = static_cast<std::size_t>(std::max(0.0, std::round(seconds / toneStepSeconds)));
+    return toneHz[std::min(at, toneHz.size() - 1)];
+}
+
+std::vector<float> MakePass(const std::vector<std::string> &texts, const ChannelSettings &settings,
+                            PassTruth *truth)
+{
+    std::mt19937_64 random(settings.seed);
+    Keyer keyer(settings.keying, random);
+    std::vector<Mark> marks;
+    double time = settings.leadSeconds;
+    std::vector<PassTruth::Span> textSpans;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::size_t first = marks.size();
+        const double end = keyer.key(texts[i], time, marks);
+        if (marks.size() > first) {
+            textSpans.push_back({marks[first].start, marks.back().end});
+        }
+        double gap = settings.gapSeconds;
+        if (settings.gapRangeSeconds > 0.0) {
+            gap += settings.gapRangeSeconds * std::uniform_real_distribution<double>()(random);
+        }
+        time = end + (i + 1 < texts.size() ? gap : 0.0);
+    }
+    if (truth != nullptr) {
+        *truth = {};
+        truth->texts = textSpans;
+    }
+    return Render(marks, time + settings.leadSeconds, settings, random, truth);
 }
 
 std::vector<float> MakeNoise(double seconds, const ChannelSettings &settings)
@@ -198,6 +203,12 @@ std::vector<float> MakeNoise(double seconds, const ChannelSettings &settings)
     std::vector<float> samples(static_cast<std::size_t>(seconds * settings.sampleRateHz));
     AddNoise(samples, settings, random);
     return samples;
+}
+
+std::vector<float> MakeBackground(double seconds, const ChannelSettings &settings)
+{
+    std::mt19937_64 random(settings.seed);
+    return Render({}, seconds, settings, random, nullptr);
 }
 
 } // namespace orvanta::sim

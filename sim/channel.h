@@ -4,15 +4,30 @@
 // 20-24 WPM with keyer jitter, a gap between them, on a tone with Doppler
 // drift (an S-curve whose steepest slope is maxDriftHzPerSecond) and slow
 // wander, spin fading, clicks, a steady carrier in the passband, and white
-// noise whose level changes slowly. SNR is the key-down tone power (unfaded)
-// over the noise power in 2500 Hz. Seeded: the same settings give the same
-// samples.
+// noise whose level changes slowly. On request also mains hum, other keyed
+// signals in the passband, and a receiver's filter and AGC behind it all.
+// SNR is the key-down tone power (unfaded) over the noise power in 2500 Hz;
+// an infinite SNR gives no noise at all. Seeded: the same settings give the
+// same samples.
+
+#include "sim/keyer.h"
+#include "sim/receiver.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orvanta::sim {
+
+// Another station keying in the passband, steady in frequency.
+struct KeyedSignal
+{
+    std::string text;
+    double startSeconds = 0.0; // [s] its first mark, from the pass's first sample
+    double toneHz = 1000.0;    // [Hz]
+    double levelDb = 0.0;      // [dB] over the beacon's key-down tone
+    KeyingStyle keying;
+};
 
 struct ChannelSettings
 {
@@ -29,11 +44,14 @@ struct ChannelSettings
     double clickAmplitude = 15.0; // [noise rms]
     double carrierHz = 1400.0;    // [Hz]; 0: none
     double carrierDb = 6.0;       // [dB] over the key-down tone
-    double wpmLow = 20.0;
-    double wpmHigh = 24.0;
-    double jitter = 0.08;     // relative rms jitter of every element and gap
-    double gapSeconds = 5.0;  // between texts
-    double leadSeconds = 2.0; // noise before the first and after the last text
+    double humHz = 0.0;           // [Hz] mains hum's fundamental; 0: none
+    double humDb = 0.0;           // [dB] the hum's power over the key-down tone's
+    KeyingStyle keying;           // the beacon's
+    double gapSeconds = 5.0;      // [s] between texts
+    double gapRangeSeconds = 0.0; // [s] each gap drawn from gapSeconds to this much longer
+    double leadSeconds = 2.0;     // [s] noise before the first and after the last text
+    std::vector<KeyedSignal> others;
+    ReceiverSettings receiver;
     std::uint64_t seed = 1;
 };
 
@@ -60,7 +78,11 @@ struct PassTruth
                                           const ChannelSettings &settings,
                                           PassTruth *truth = nullptr);
 
-// Noise only, at the level a pass with these settings would have.
+// Noise and clicks only, at the level a pass with these settings would have.
 [[nodiscard]] std::vector<float> MakeNoise(double seconds, const ChannelSettings &settings);
+
+// Everything a pass with these settings holds but the beacon: carrier, hum,
+// other signals, noise and clicks, through the receiver.
+[[nodiscard]] std::vector<float> MakeBackground(double seconds, const ChannelSettings &settings);
 
 } // namespace orvanta::sim

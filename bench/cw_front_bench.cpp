@@ -1,0 +1,199 @@
+// The Morse decoder's front end against the synthetic channel's truth, per
+// SNR on today's channel: how much key-down time the tracker misses, the
+// envelope on marks and spaces, and how high it stands after a frame. It
+// reaches into cw/front/, so it lives apart from cw_bench, which keeps to the
+// decoder's public interface.
+//
+//   cw_front_bench [--snr 6,3,0,-3,-6,-9] [--frames 20] [--seed 1]
+#include "bench/cw_conditions.h"
+#include "cw/front/tone_front_end.h"
+#include "sim/beacon_text.h"
+#include "sim/channel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace bench = orvanta::bench;
+namespace cw = orvanta::cw;
+namespace sim = orvanta::sim;
+
+constexpr double Rate = bench::ChannelRateHz;
+constexpr std::size_t FramesPerPass = 5;
+constexpr std::size_t Chunk = 4096;
+
+// The front end's envelope and track per hop of a whole pass; NaN where the
+// tracker held no tone.
+struct FrontEndHops
+{
+    std::vector<double> centreSeconds;
+    std::vector<double> envelope;
+    std::vector<double> trackHz;
+};
+
+FrontEndHops RunFrontEnd(const std::vector<float> &samples)
+{
+    cw::ToneFrontEnd frontEnd(Rate);
+    std::vector<cw::Transmission> transmissions;
+    const auto take = [&] {
+        for (cw::Transmission &t : frontEnd.takeTransmissions()) {
+            transmissions.push_back(std::move(t));
+        }
+    };
+    for (std::size_t at = 0; at < samples.size(); at += Chunk) {
+        frontEnd.push(std::span(samples).subspan(at, std::min(Chunk, samples.size() - at)));
+        take();
+    }
+    frontEnd.finish();
+    take();
+    FrontEndHops hops;
+    const double seconds = static_cast<double>(samples.size()) / Rate;
+    for (std::size_t hop = 0; frontEnd.hopCentreSeconds(hop) < seconds; ++hop) {
+        hops.centreSeconds.push_back(frontEnd.hopCentreSeconds(hop));
+    }
+    hops.envelope.assign(hops.centreSeconds.size(), std::nan(""));
+    hops.trackHz.assign(hops.centreSeconds.size(), std::nan(""));
+    for (const cw::Transmission &t : transmissions) {
+        for (std::size_t i = 0; i < t.envelope.size() && t.firstHop + i < hops.envelope.size();
+             ++i) {
+            hops.envelope[t.firstHop + i] = t.envelope[i];
+            hops.trackHz[t.firstHop + i] = t.trackHz[i];
+        }
+    }
+    return hops;
+}
+
+struct FrontEndScore
+{
+    double keyDown = 0.0;  // [hops] in true marks
+    double lost = 0.0;     // of those, with no track
+    double offTrack = 0.0; // of those, tracked more than OffTrackHz away
+    double markSum = 0.0;  // envelope summed over mark middles
+    double markCount = 0.0;
+    double spaceSum = 0.0; // over space middles inside frames
+    double spaceCount = 0.0;
+    double gapHops = 0.0; // after each frame's end
+    double gapHigh = 0.0; // of those, above GapHighDb
+    double gapSum = 0.0;  // envelope summed over those tracked
+    double gapTracked = 0.0;
+
+    static constexpr double OffTrackHz = 15.0;
+    static constexpr double GapHighDb = 6.0;
+    // Half the coherent window: an envelope value this near an edge mixes both sides.
+    static constexpr double EdgeSeconds = 0.015;
+    // The gap is measured from this long after a frame's end to as long before the next.
+    static constexpr double GapMarginSeconds = 0.1;
+
+    void add(const sim::PassTruth &truth, const FrontEndHops &hops)
+    {
+        std::size_t mark = 0;
+        std::size_t text = 0;
+        for (std::size_t h = 0; h < hops.centreSeconds.size(); ++h) {
+            const double t = hops.centreSeconds[h];
+            while (mark < truth.marks.size() && truth.marks[mark].end <= t) {
+                ++mark;
+            }
+            while (text < truth.texts.size() && truth.texts[text].end <= t) {
+                ++text;
+            }
+            const double envelope = hops.envelope[h];
+            const bool tracked = !std::isnan(envelope);
+            const bool inMark = mark < truth.marks.size() && t >= truth.marks[mark].start;
+            const bool inText = text < truth.texts.size() && t >= truth.texts[text].start;
+            if (inMark) {
+                keyDown += 1.0;
+                lost += tracked ? 0.0 : 1.0;
+                offTrack += tracked && std::abs(hops.trackHz[h] - truth.toneHzAt(t)) > OffTrackHz
+                                ? 1.0
+                                : 0.0;
+                if (tracked && t - truth.marks[mark].start >= EdgeSeconds &&
+                    truth.marks[mark].end - t >= EdgeSeconds) {
+                    markSum += envelope;
+                    markCount += 1.0;
+                }
+            } else if (inText) {
+                const double after = mark > 0 ? t - truth.marks[mark - 1].end : 1.0;
+                const double before = mark < truth.marks.size() ? truth.marks[mark].start - t : 1.0;
+                if (tracked && after >= EdgeSeconds && before >= EdgeSeconds) {
+                    spaceSum += envelope;
+                    spaceCount += 1.0;
+                }
+            } else if (text > 0) {
+                const double after = t - truth.texts[text - 1].end;
+                const double before = text < truth.texts.size() ? truth.texts[text].start - t : 1e9;
+                if (after >= GapMarginSeconds && before >= GapMarginSeconds) {
+                    gapHops += 1.0;
+                    gapHigh += tracked && 10.0 * std::log10(envelope) > GapHighDb ? 1.0 : 0.0;
+                    gapSum += tracked ? envelope : 0.0;
+                    gapTracked += tracked ? 1.0 : 0.0;
+                }
+            }
+        }
+    }
+};
+
+// Per SNR: how much of the key-down time the tracker misses, the envelope's
+// level on the marks and the spaces, and how often it stands high in the
+// silence after a frame (where the line decoder would find characters).
+void FrontEnd(const std::vector<double> &snrs, std::size_t frames, std::uint64_t seed)
+{
+    std::printf("%6s  %8s  %9s  %8s  %9s  %11s  %9s\n", "SNR", "lost", "off 15Hz", "marks",
+                "spaces", "gap >6 dB", "gap mean");
+    const std::size_t passes = (frames + FramesPerPass - 1) / FramesPerPass;
+    const auto db = [](double sum, double count) {
+        return count > 0.0 ? 10.0 * std::log10(sum / count) : std::nan("");
+    };
+    for (const double snr : snrs) {
+        FrontEndScore score;
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+            sim::PassTruth truth;
+            std::mt19937_64 random(bench::PassSeed(seed, "front", snr, pass));
+            const std::vector<std::string> sent = sim::MakeBeaconFrames(FramesPerPass, random());
+            const std::vector<float> samples =
+                sim::MakePass(sent, bench::TodayChannel(random, snr), &truth);
+            score.add(truth, RunFrontEnd(samples));
+        }
+        const double keyDown = std::max(score.keyDown, 1.0);
+        std::printf("%+5.0f dB  %6.2f %%  %7.2f %%  %5.1f dB  %6.1f dB  %9.2f %%  %6.1f dB\n", snr,
+                    100.0 * score.lost / keyDown, 100.0 * score.offTrack / keyDown,
+                    db(score.markSum, score.markCount), db(score.spaceSum, score.spaceCount),
+                    100.0 * score.gapHigh / std::max(score.gapHops, 1.0),
+                    db(score.gapSum, score.gapTracked));
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<double> snrs{6.0, 3.0, 0.0, -3.0, -6.0, -9.0};
+    std::size_t frames = 20;
+    std::uint64_t seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const std::string value = argv[i + 1];
+        if (key == "--snr") {
+            snrs.clear();
+            std::istringstream in(value);
+            for (std::string item; std::getline(in, item, ',');) {
+                snrs.push_back(std::atof(item.c_str()));
+            }
+        } else if (key == "--frames") {
+            frames = static_cast<std::size_t>(std::atol(value.c_str()));
+        } else if (key == "--seed") {
+            seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else {
+            std::fprintf(stderr, "cw_front_bench: unknown option %s\n", key.c_str());
+            return 2;
+        }
+    }
+    FrontEnd(snrs, frames, seed);
+    return 0;
+}
