@@ -39,18 +39,6 @@ MorseTiming Timing(std::span<const KeyingRun> runs, const ReadingOptions &settin
     return EstimateTiming(runs);
 }
 
-// A first timing from hard decisions on the envelope: enough for the first
-// soft reading, which then gives each frame its own.
-MorseTiming RoughTiming(std::span<const float> envelope, double hopSeconds,
-                        const ReadingOptions &settings)
-{
-    const std::vector<KeyingRun> first = DecideKeying(envelope, hopSeconds, FirstSmoothSeconds);
-    const MorseTiming rough = Timing(first, settings);
-    const std::vector<KeyingRun> runs =
-        MergeShortRuns(DecideKeying(envelope, hopSeconds, SmoothDots * rough.dotSeconds), rough);
-    return Timing(runs, settings);
-}
-
 std::size_t BeginHop(const SoftReading &reading, std::size_t character)
 {
     return reading.marks[reading.characters[character].firstMark].beginHop;
@@ -143,7 +131,9 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
               std::size_t from, std::size_t to, const MorseTiming &overall,
               const ReadingOptions &settings, const FrameGrammar *frameGrammar, LineSink &lines)
 {
-    const auto add = [&lines](const std::string &text, std::size_t hop) { lines.add(text, hop); };
+    const auto add = [&lines](const std::string &text, std::size_t hop) {
+        lines.add(text, hop);
+    };
     std::string compact;
     for (std::size_t c = from; c < to; ++c) {
         compact.push_back(first.characters[c].character);
@@ -189,6 +179,16 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
 }
 
 } // namespace
+
+MorseTiming RoughTiming(std::span<const float> envelope, double hopSeconds,
+                        const ReadingOptions &settings)
+{
+    const std::vector<KeyingRun> first = DecideKeying(envelope, hopSeconds, FirstSmoothSeconds);
+    const MorseTiming rough = Timing(first, settings);
+    const std::vector<KeyingRun> runs =
+        MergeShortRuns(DecideKeying(envelope, hopSeconds, SmoothDots * rough.dotSeconds), rough);
+    return Timing(runs, settings);
+}
 
 std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
                                           const ReadingOptions &settings)

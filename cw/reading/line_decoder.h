@@ -10,9 +10,11 @@
 // the thread. Reading is a pure function of its arguments.
 
 #include "cw/reading/frame_format.h"
+#include "cw/reading/morse_timing.h"
 #include "cw/transmission.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,17 @@ namespace orvanta::cw {
 
 struct ReadingOptions
 {
-    double lineBreakSeconds = 1.5; // a word gap at 10 WPM is 0.84 s
-    double wordsPerMinute = 0.0;   // 0: from the signal
+    double lineBreakSeconds = 1.5;    // a word gap at 10 WPM is 0.84 s
+    double wordsPerMinute = 0.0;      // 0: from the signal
     std::optional<FrameFormat> frame; // the frames to read; none: free text only
 };
+
+// A first timing from hard keying decisions on an envelope (tone over noise
+// power per hop), or the speed pinned in options: enough for the first soft
+// reading, which then gives each frame its own, and for showing the speed of
+// a transmission still in progress.
+[[nodiscard]] MorseTiming RoughTiming(std::span<const float> envelope, double hopSeconds,
+                                      const ReadingOptions &options);
 
 [[nodiscard]] std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
                                                         const ReadingOptions &options);
