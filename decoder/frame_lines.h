@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace orvanta {
 
@@ -20,5 +21,11 @@ struct FrameLineCount
 };
 
 FrameLineCount CountFrameLines(std::string_view text);
+
+// The numbers (from 0, ascending) of the lines of text that hold its frames
+// beyond the newest keep: removing them leaves the newest keep frames and
+// every other line. A box that takes frames as they are heard stays within
+// the store's 100 this way.
+std::vector<std::size_t> FrameLinesBeyond(std::string_view text, std::size_t keep);
 
 } // namespace orvanta

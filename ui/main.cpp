@@ -64,5 +64,8 @@ int main(int argc, char *argv[])
         files.append(QFile::decodeName(QByteArray::fromStdString(file)));
     }
     window.OpenFiles(files);
+    if (start.listen) {
+        window.Listen(QString::fromStdString(start.listenSource));
+    }
     return QApplication::exec();
 }

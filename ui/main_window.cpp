@@ -62,6 +62,7 @@ MainWindow::MainWindow(const QString &programFolder, const QStringList &installP
     connect(m_command1, &QPushButton::clicked, this, &MainWindow::SaveScreenshot);
     connect(m_mnuWriteTextfile, &QAction::triggered, this, &MainWindow::WriteTextReport);
     connect(m_mnuInfo, &QAction::triggered, this, &MainWindow::ShowInfo);
+    connect(m_mnuFileListen, &QAction::triggered, this, &MainWindow::ShowReceiver);
     // Exit ends the program at once, the about window included.
     connect(m_mnuFileExit, &QAction::triggered, this, [] {
         QApplication::closeAllWindows();

@@ -21,6 +21,7 @@ namespace orvanta {
 class AboutWindow;
 class ParameterGrid;
 class PasteBox;
+class ReceiverWindow;
 class RecordSelector;
 class FileOpening;
 struct OpenedText;
@@ -59,6 +60,7 @@ class MainWindow : public QMainWindow
     [[nodiscard]] QAction *infoAction() const { return m_mnuInfo; }
     [[nodiscard]] QAction *exitAction() const { return m_mnuFileExit; }
     [[nodiscard]] QAction *openAction() const { return m_mnuFileOpen; }
+    [[nodiscard]] QAction *listenAction() const { return m_mnuFileListen; }
     [[nodiscard]] const ParameterGrid &grid() const { return *m_grid; }
     [[nodiscard]] const TelemetryChart &chart() const { return *m_chart; }
     // The open about window, or nothing.
@@ -83,6 +85,20 @@ class MainWindow : public QMainWindow
     void OpenFiles(const QStringList &paths);
     // Whether a file is being read or decoded in the background.
     [[nodiscard]] bool isOpening() const;
+
+    // Opens the receiver window beside this one, or brings it to the front.
+    ReceiverWindow *ShowReceiver();
+    // Opens the receiver window and listens at once to the sound input
+    // named (its id or description; empty: the default input); the status
+    // line says so when there is none such.
+    void Listen(const QString &source);
+    // Appends a frame line heard to the paste box as one change, so that the
+    // usual parse and refresh follow; the oldest frame lines leave the box
+    // beyond the store's 100. The newest record is shown while the selector
+    // stood on the last one.
+    void AppendFrameLine(const QString &line);
+    // The receiver window, or nothing while it has not been opened.
+    [[nodiscard]] ReceiverWindow *receiverWindow() const { return m_receiver; }
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -129,11 +145,13 @@ class MainWindow : public QMainWindow
     ParameterGrid *m_grid = nullptr;
     RecordSelector *m_selector = nullptr;
     QAction *m_mnuFileOpen = nullptr;
+    QAction *m_mnuFileListen = nullptr;
     QAction *m_mnuFileExit = nullptr;
     QAction *m_mnuWriteTextfile = nullptr;
     QAction *m_mnuInfo = nullptr;
     QPointer<AboutWindow> m_info;
-    FileOpening *m_opening = nullptr; // while a file is read or decoded
+    ReceiverWindow *m_receiver = nullptr; // a child window, made when first shown
+    FileOpening *m_opening = nullptr;     // while a file is read or decoded
     QString m_openingName;
 };
 

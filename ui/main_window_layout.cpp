@@ -165,6 +165,8 @@ void MainWindow::buildMenus()
     m_mnuFileOpen = file->addAction(QStringLiteral("Open\u2026"));
     m_mnuFileOpen->setObjectName(QStringLiteral("MnuFileOpen"));
     m_mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_mnuFileListen = file->addAction(QStringLiteral("Listen\u2026"));
+    m_mnuFileListen->setObjectName(QStringLiteral("MnuFileListen"));
     m_mnuFileExit = file->addAction(QStringLiteral("Exit"));
     m_mnuFileExit->setObjectName(QStringLiteral("MnuFileExit"));
 

@@ -37,12 +37,13 @@ constexpr std::array<std::string_view, 14> QtOptionsWithValue{
 constexpr std::array<std::string_view, 5> QtFlags{"reverse", "widgetcount", "nograb", "dograb",
                                                   "sync"};
 constexpr std::string_view PlatformOption = "platform";
+constexpr std::string_view ListenOption = "listen"; // with one dash or two, as the rest
 
 constexpr std::array<std::string_view, 3> DisplayVariables{"QT_QPA_PLATFORM", "DISPLAY",
                                                            "WAYLAND_DISPLAY"};
 
 constexpr std::string_view HelpText =
-    "Usage: orvanta [--help] [--version] [Qt options] [FILE ...]\n"
+    "Usage: orvanta [--help] [--version] [--listen [SOURCE]] [Qt options] [FILE ...]\n"
     "Opens the Orvanta window, which decodes the Morse (CW) telemetry beacons of the\n"
     "XW-2 satellites: paste the received beacon text, one frame per line, and every\n"
     "frame is decoded into its 48 telemetry values, shown with captions and units\n"
@@ -51,6 +52,9 @@ constexpr std::string_view HelpText =
     "\n"
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and exit\n"
+    "  --listen [SOURCE]  listen at once to the sound input SOURCE, its id or its\n"
+    "                 description as the receiver window lists them (the default\n"
+    "                 input when none is given), as with File > Listen\n"
     "\n"
     "Qt's own options are passed on, for example -platform offscreen or -style fusion.\n"
     "The window needs a graphical session; without one, run it under a virtual\n"
@@ -103,6 +107,15 @@ StartArguments ParseStartArguments(std::span<const std::string_view> arguments,
         if (found != Options.end()) {
             start.action = found->action;
             return start;
+        }
+        if (*name == ListenOption) {
+            start.listen = true;
+            if (const auto equals = argument.find('='); equals != std::string_view::npos) {
+                start.listenSource = argument.substr(equals + 1);
+            } else if (i + 1 < arguments.size() && !OptionName(arguments[i + 1])) {
+                start.listenSource = arguments[++i];
+            }
+            continue;
         }
         if (Contains(QtOptionsWithValue, *name)) {
             platformGiven = platformGiven || *name == PlatformOption;

@@ -37,12 +37,15 @@ inline constexpr bool DisplayNamedByEnvironment = false;
 
 // The arguments after the program name: orvanta's options, Qt's options
 // (-platform NAME, -style NAME, -reverse ...; with one dash or two) and FILEs;
-// after "--" every argument is a FILE.
+// after "--" every argument is a FILE. --listen takes the next argument as its
+// SOURCE unless that is an option, or SOURCE as --listen=SOURCE.
 struct StartArguments
 {
     StartAction action = StartAction::OpenWindow;
     std::string badOption;          // the first unknown option
     std::vector<std::string> files; // to open in the window, the first one
+    bool listen = false;            // --listen: listen to a sound input at once
+    std::string listenSource;       // its id or description; empty: the default input
 };
 
 // --help and --version win over everything after them, an unknown option

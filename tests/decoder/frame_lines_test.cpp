@@ -47,5 +47,30 @@ TEST(CountFrameLines, CountsWhatTheParseRecognises)
     }
 }
 
+struct BeyondCase
+{
+    const char *name;
+    std::string text;
+    std::size_t keep;
+    std::vector<std::size_t> lines;
+};
+
+TEST(FrameLinesBeyond, NamesTheOldestFrameLinesOnly)
+{
+    const std::string frame = test::MakeFrame();
+    const std::vector<BeyondCase> cases = {
+        {"empty", "", 2, {}},
+        {"within the limit", frame + "\n" + frame, 2, {}},
+        {"chatter stays", "CQ\n" + frame + "\nDE\n" + frame + "\n" + frame + "\nK", 1, {1, 3}},
+        {"a line like a frame but none stays", frame + "0\n" + frame + "\n" + frame, 1, {1}},
+        {"line ends of every kind", frame + "\r\n" + frame + "\r" + frame, 1, {0, 1}},
+        {"none kept", frame + "\n" + frame, 0, {0, 1}},
+    };
+    for (const BeyondCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FrameLinesBeyond(c.text, c.keep), c.lines);
+    }
+}
+
 } // namespace
 } // namespace orvanta
