@@ -1,6 +1,7 @@
 #include "audio/sound_input.h"
 
 #include <QAudioSource>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTimer>
 #include <array>
@@ -19,6 +20,10 @@ constexpr double BufferSeconds = 1.0;
 // Lines read while no audio arrives (a source that pauses) are handed over
 // this often.
 constexpr int PollMs = 200;
+// A running input delivers all the time, silence included; one that has
+// delivered nothing this long is gone, though the sound system may not say
+// so (PulseAudio: a source unloaded, a USB card pulled).
+constexpr qint64 NoSoundMs = 5000;
 
 struct ErrorText
 {
@@ -84,7 +89,8 @@ class Capture : public QObject
     QIODevice *m_input = nullptr; // the source's, while it runs
     std::unique_ptr<QTimer> m_poll;
     std::unique_ptr<LiveSession> m_session;
-    QByteArray m_bytes; // read and not yet a whole frame
+    QElapsedTimer m_sinceSound; // since bytes last came
+    QByteArray m_bytes;         // read and not yet a whole frame
     std::vector<float> m_samples;
 };
 
@@ -115,8 +121,20 @@ void Capture::open(const QAudioDevice &device, const cw::DecoderOptions &options
     }
     connect(m_input, &QIODevice::readyRead, this, &Capture::drain);
     m_poll = std::make_unique<QTimer>();
+    m_sinceSound.start();
     connect(m_poll.get(), &QTimer::timeout, this, [this] {
         drain();
+        if (m_sinceSound.elapsed() > NoSoundMs) {
+            m_poll->stop();
+            // Later: the timer is not to be deleted inside its own signal.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    fail(QStringLiteral("no sound has come for %1 s").arg(NoSoundMs / 1000));
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         LiveUpdate update = m_session->poll();
         if (!update.lines.empty() || update.provisional) {
             emit m_owner.updated(update);
@@ -131,7 +149,11 @@ void Capture::drain()
     if (m_input == nullptr) {
         return;
     }
-    m_bytes.append(m_input->readAll());
+    const QByteArray read = m_input->readAll();
+    if (!read.isEmpty()) {
+        m_sinceSound.restart();
+    }
+    m_bytes.append(read);
     const int frameBytes = m_format.bytesPerFrame();
     const int sampleBytes = m_format.bytesPerSample();
     const int channels = m_format.channelCount();
