@@ -72,6 +72,39 @@ TEST(ChooseStartAction, AnswersOptionsFirstThenLooksForADisplay)
         << "where the window system needs no variable";
 }
 
+struct ListenCase
+{
+    const char *name;
+    std::vector<std::string_view> arguments;
+    bool listen;
+    std::string source;
+    std::vector<std::string> files;
+};
+
+TEST(ParseStartArguments, ListenTakesItsSourceWhenOneFollows)
+{
+    const std::vector<ListenCase> cases{
+        {"no listening", {"a.txt"}, false, "", {"a.txt"}},
+        {"the default input", {"--listen"}, true, "", {}},
+        {"a source", {"--listen", "alsa_input.usb"}, true, "alsa_input.usb", {}},
+        {"a source with blanks, given with =",
+         {"--listen=Monitor of SDR", "a.txt"},
+         true,
+         "Monitor of SDR",
+         {"a.txt"}},
+        {"an option after it is no source", {"--listen", "-platform", "offscreen"}, true, "", {}},
+    };
+    for (const ListenCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const StartArguments start =
+            ParseStartArguments(c.arguments, [](std::string_view) { return std::string("x"); });
+        EXPECT_EQ(start.action, StartAction::OpenWindow);
+        EXPECT_EQ(start.listen, c.listen);
+        EXPECT_EQ(start.listenSource, c.source);
+        EXPECT_EQ(start.files, c.files);
+    }
+}
+
 struct ProcessCase
 {
     const char *name;
