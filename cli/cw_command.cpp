@@ -59,7 +59,7 @@ class LineWriter
 
 cw::DecoderOptions DecoderOptionsOf(const CwOptions &options)
 {
-    return {options.toneHz, options.wordsPerMinute, BeaconFrameFormat()};
+    return BeaconDecoderOptions(options.toneHz, options.wordsPerMinute);
 }
 
 // A line as printed: with --timestamps, the time of its first mark first,
