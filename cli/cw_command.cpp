@@ -4,8 +4,8 @@
 #include "audio/file_decoding.h"
 #include "audio/raw_input.h"
 #include "beacon_format.h"
-#include "decoder/line_time.h"
 #include "cw_options.h"
+#include "decoder/line_time.h"
 #include "options.h"
 #include "output_buffer.h"
 
@@ -16,7 +16,6 @@
 
 namespace orvanta::cli {
 namespace {
-
 
 void WriteMessage(int fd, std::string_view text)
 {
@@ -70,9 +69,8 @@ std::string LineText(const cw::DecodedLine &line, const CwOptions &options,
     if (!options.timestamps) {
         return line.text;
     }
-    const std::string time = startUnixSeconds
-                                 ? UtcTimeText(*startUnixSeconds + line.startSeconds)
-                                 : OffsetTimeText(line.startSeconds);
+    const std::string time = startUnixSeconds ? UtcTimeText(*startUnixSeconds + line.startSeconds)
+                                              : OffsetTimeText(line.startSeconds);
     return time + '\t' + line.text;
 }
 
@@ -84,7 +82,9 @@ bool Decode(audio::SampleSource &source, std::string_view label, const CwOptions
     const audio::DecodeOutcome outcome = audio::DecodeAudio(
         source, DecoderOptionsOf(options),
         {[&](const cw::DecodedLine &line) { out.write(LineText(line, options, startUnixSeconds)); },
-         [&out](double /*fraction*/) { return !out.failed(); }});
+         [&out](double /*fraction*/) {
+             return !out.failed();
+         }});
     if (!outcome.error.empty()) {
         ReportFailure(streams.error, label, outcome.error);
         return false;
@@ -104,8 +104,7 @@ bool DecodeRecording(const std::string &file, const CwOptions &options, Standard
         ReportFailure(streams.error, label, opened.error);
         return false;
     }
-    const std::optional<double> start =
-        standardInput ? std::nullopt : RecordingStartFromName(file);
+    const std::optional<double> start = standardInput ? std::nullopt : RecordingStartFromName(file);
     return Decode(*opened.file, label, options, start, streams, out);
 }
 
@@ -134,9 +133,9 @@ int RunCwCommand(std::span<const std::string_view> arguments, StandardStreams st
     if (options.rawRateHz > 0.0) {
         audio::RawInput raw(streams.input, options.rawRateHz);
         // Live samples: the clock tells when the stream began.
-        const double now = std::chrono::duration<double>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
+        const double now =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         if (!Decode(raw, StandardInputLabel, options, now, streams, out)) {
             status = ExitUnreadableInput;
         }

@@ -41,7 +41,8 @@ std::string RangeText(const ValueOption &option)
     const auto whole = [](double v) {
         return std::to_string(static_cast<long>(v));
     };
-    return whole(option.range.low) + " to " + whole(option.range.high) + " " + std::string(option.unit);
+    return whole(option.range.low) + " to " + whole(option.range.high) + " " +
+           std::string(option.unit);
 }
 
 const ValueOption *ValueOptionNamed(std::string_view argument)
@@ -109,8 +110,11 @@ ParsedCwOptions ParseCwOptions(std::span<const std::string_view> arguments)
 
 std::string CwUsageText()
 {
-    const auto range = [](std::string_view name) { return RangeText(*ValueOptionNamed(name)); };
-    return "Usage: orvanta-cw [--tone HZ] [--wpm N] [--raw RATE] [--timestamps] [--help] [--version]\n"
+    const auto range = [](std::string_view name) {
+        return RangeText(*ValueOptionNamed(name));
+    };
+    return "Usage: orvanta-cw [--tone HZ] [--wpm N] [--raw RATE] [--timestamps] [--help] "
+           "[--version]\n"
            "                  [FILE ...]\n"
            "Decodes the Morse of the XW-2 beacons in recordings into text, one transmission\n"
            "per line, ready for orvanta-decode. Reads WAV, FLAC, Ogg Vorbis, Opus and the\n"

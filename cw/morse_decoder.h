@@ -34,8 +34,8 @@ namespace orvanta::cw {
 
 struct DecoderOptions
 {
-    double toneHz = 0.0;         // [Hz] pins the tone, within ToneRangeHz; 0: found
-    double wordsPerMinute = 0.0; // [WPM, PARIS] pins the speed, within SpeedRangeWpm; 0: found
+    double toneHz = 0.0;              // [Hz] pins the tone, within ToneRangeHz; 0: found
+    double wordsPerMinute = 0.0;      // [WPM, PARIS] pins the speed, within SpeedRangeWpm; 0: found
     std::optional<FrameFormat> frame; // the frames to read; none: free text only
     ChainSettings settings;
 };

@@ -115,10 +115,11 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
                                     const CoherentEnvelopeSettings &settings)
 {
     const std::size_t count = std::min({mixedHops.size(), hopNoise.size(), trackHz.size()});
-    const auto hops = [hopSeconds](double seconds) { return HopsIn(seconds, hopSeconds); };
-    const std::vector<float> noise =
-        SteadyNoise(hopNoise.first(count), hops(settings.noiseSeconds),
-                    hops(settings.noiseStepSeconds), settings);
+    const auto hops = [hopSeconds](double seconds) {
+        return HopsIn(seconds, hopSeconds);
+    };
+    const std::vector<float> noise = SteadyNoise(hopNoise.first(count), hops(settings.noiseSeconds),
+                                                 hops(settings.noiseStepSeconds), settings);
     const std::vector<float> weights = Window(hops(settings.windowSeconds));
     std::vector<float> trackSteps(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -126,7 +127,8 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
             2.0 * std::numbers::pi * double{trackHz[i]} * hopSeconds, 2.0 * std::numbers::pi));
     }
     const std::vector<std::complex<float>> sums = Filtered(
-        Corrected(mixedHops.first(count), trackSteps, weights, hops(settings.offsetSeconds)), weights);
+        Corrected(mixedHops.first(count), trackSteps, weights, hops(settings.offsetSeconds)),
+        weights);
     // The noise power of the weighted sum: each hop's noise counted with its
     // weight times what it shares with the hops around it.
     std::vector<float> squares(weights.size());

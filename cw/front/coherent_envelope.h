@@ -39,11 +39,9 @@ struct CoherentEnvelopeSettings
 // frequency left after the tracker is measured and taken out before the sum,
 // over a window tapered at its ends so a strong carrier a hundred hertz or
 // more away stays below the noise.
-[[nodiscard]] std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHops,
-                                                  std::span<const float> hopNoise,
-                                                  std::span<const float> trackHz,
-                                                  std::span<const float> noiseCorrelation,
-                                                  double hopSeconds,
-                                                  const CoherentEnvelopeSettings &settings = {});
+[[nodiscard]] std::vector<float>
+CoherentEnvelope(std::span<const std::complex<float>> mixedHops, std::span<const float> hopNoise,
+                 std::span<const float> trackHz, std::span<const float> noiseCorrelation,
+                 double hopSeconds, const CoherentEnvelopeSettings &settings = {});
 
 } // namespace orvanta::cw

@@ -59,9 +59,9 @@ void SignalChannel::take(const TrackPoint &point, std::span<const float> power,
         m_mixed.push_back(m_mixer.mix(hopSamples, point.frequencyHz));
         m_trackHz.push_back(static_cast<float>(point.frequencyHz));
         // A bin's noise over the window's gain is the variance of one sample.
-        m_noise.push_back(static_cast<float>(m_noiseLevel.noise(power, point.frequencyHz) /
-                                             m_geometry.noiseGain *
-                                             static_cast<double>(m_geometry.hopSamples)));
+        m_noise.push_back(
+            static_cast<float>(m_noiseLevel.noise(power, point.frequencyHz) / m_geometry.noiseGain *
+                               static_cast<double>(m_geometry.hopSamples)));
         if (m_mixed.size() >= m_maxTransmissionHops) {
             cutTransmission();
         }
@@ -73,7 +73,8 @@ void SignalChannel::take(const TrackPoint &point, std::span<const float> power,
 
 void SignalChannel::handOver(std::ptrdiff_t hops)
 {
-    const std::span<const std::complex<float>> mixed(m_mixed.data(), static_cast<std::size_t>(hops));
+    const std::span<const std::complex<float>> mixed(m_mixed.data(),
+                                                     static_cast<std::size_t>(hops));
     const std::span<const float> noise(m_noise.data(), static_cast<std::size_t>(hops));
     std::vector<float> trackHz(m_trackHz.begin(), m_trackHz.begin() + hops);
     Transmission transmission;
@@ -136,8 +137,9 @@ std::optional<Transmission> SignalChannel::inProgress() const
     Transmission transmission;
     transmission.firstHop = m_firstHop;
     transmission.hopSeconds = m_geometry.hopSeconds;
-    transmission.envelope = CoherentEnvelope(m_mixed, m_noise, m_trackHz, m_mixer.noiseCorrelation(),
-                                             m_geometry.hopSeconds, m_settings.envelope);
+    transmission.envelope =
+        CoherentEnvelope(m_mixed, m_noise, m_trackHz, m_mixer.noiseCorrelation(),
+                         m_geometry.hopSeconds, m_settings.envelope);
     transmission.trackHz = m_trackHz;
     return transmission;
 }

@@ -31,7 +31,7 @@ struct ChannelGeometry
     double binHz = 0.0;        // [Hz] between bins
     double hopSeconds = 0.0;   // [s] between spectra
     std::int64_t hopSamples = 0;
-    double noiseGain = 0.0;             // the spectrum's power of white noise of unit variance
+    double noiseGain = 0.0;              // the spectrum's power of white noise of unit variance
     std::int64_t searchWindowFrames = 0; // frames a score map covers
     std::int64_t searchBlockFrames = 0;  // frames between score maps
 };

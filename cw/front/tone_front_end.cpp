@@ -1,6 +1,5 @@
 #include "cw/front/tone_front_end.h"
 
-
 #include <algorithm>
 #include <deque>
 #include <utility>

@@ -67,8 +67,7 @@ bool ToneSearch::push(std::span<const float> power)
         return static_cast<std::int64_t>(count);
     };
     if (m_frames % frames(m_stride) == 0) {
-        const auto slot =
-            static_cast<std::size_t>((m_frames / frames(m_stride)) % frames(m_kept));
+        const auto slot = static_cast<std::size_t>((m_frames / frames(m_stride)) % frames(m_kept));
         for (std::size_t k = 0; k < m_binCount; ++k) {
             const float left = k > 0 ? power[k - 1] : power[k];
             const float right = k + 1 < m_binCount ? power[k + 1] : power[k];

@@ -14,8 +14,8 @@ FrameGrammar::FrameGrammar(FrameFormat format, FrameReadingSettings settings)
     }
     // The closing characters are body characters.
     m_slots.push_back({m_format.body, head.size(), m_format.rarer, m_format.rarerWeight});
-    for (std::size_t i = 0; i < std::min(head.size(), m_settings.maxLostHeadCharacters) && head[i].size() == 1;
-         ++i) {
+    for (std::size_t i = 0;
+         i < std::min(head.size(), m_settings.maxLostHeadCharacters) && head[i].size() == 1; ++i) {
         m_fixedHead += head[i];
     }
 }
@@ -50,7 +50,8 @@ std::optional<std::size_t> FrameGrammar::headAt(std::string_view text) const
         return at;
     }
     std::size_t fewest = m_settings.maxHeadEdits + 1;
-    for (std::size_t offset = 0; offset <= std::min(m_settings.maxLeadingCharacters, text.size()); ++offset) {
+    for (std::size_t offset = 0; offset <= std::min(m_settings.maxLeadingCharacters, text.size());
+         ++offset) {
         const std::size_t edits = headEdits(text.substr(offset));
         if (edits < fewest) {
             fewest = edits;
@@ -78,7 +79,8 @@ std::size_t FrameGrammar::end(std::string_view text) const
     const std::string_view closing = m_format.closing;
     std::size_t best = text.size();
     std::size_t bestDistance = m_settings.maxClosingShift + 1;
-    for (std::size_t end = std::max(frameLength, m_settings.maxClosingShift) - m_settings.maxClosingShift;
+    for (std::size_t end =
+             std::max(frameLength, m_settings.maxClosingShift) - m_settings.maxClosingShift;
          end <= frameLength + m_settings.maxClosingShift && end < text.size(); ++end) {
         const std::size_t distance = end > frameLength ? end - frameLength : frameLength - end;
         if (end >= closing.size() && text.substr(end - closing.size(), closing.size()) == closing &&

@@ -42,8 +42,7 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
     if (envelope.empty()) {
         return runs;
     }
-    const auto span =
-        HopsIn(smoothSeconds, hopSeconds);
+    const auto span = HopsIn(smoothSeconds, hopSeconds);
     const std::vector<float> smooth = Smoothed(envelope, span);
     const auto halfWindow =
         static_cast<std::size_t>(std::lround(0.5 * settings.levelWindowSeconds / hopSeconds));

@@ -14,7 +14,6 @@ namespace orvanta::cw {
 
 namespace {
 
-
 std::string Trimmed(const std::string &text)
 {
     const auto first = text.find_first_not_of(' ');
@@ -41,10 +40,10 @@ MorseTiming RoughTiming(std::span<const float> envelope, double hopSeconds,
     const std::vector<KeyingRun> first =
         DecideKeying(envelope, hopSeconds, settings.lines.firstSmoothSeconds, settings.keying);
     const MorseTiming rough = Timing(first, options);
-    const std::vector<KeyingRun> runs = MergeShortRuns(
-        DecideKeying(envelope, hopSeconds, settings.lines.smoothDots * rough.dotSeconds,
-                     settings.keying),
-        rough);
+    const std::vector<KeyingRun> runs =
+        MergeShortRuns(DecideKeying(envelope, hopSeconds,
+                                    settings.lines.smoothDots * rough.dotSeconds, settings.keying),
+                       rough);
     return Timing(runs, options);
 }
 
@@ -123,8 +122,7 @@ FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
     float toward = tooLong ? maxPrice : -maxPrice;
     for (std::size_t step = 0; step < lines.priceSteps; ++step) {
         const float price = 0.5F * (from + toward);
-        FrameReading frame =
-            ReadFrameAt(evidence, hopSeconds, timing, grammar, settings, price);
+        FrameReading frame = ReadFrameAt(evidence, hopSeconds, timing, grammar, settings, price);
         const std::size_t priced = grammar.end(frame.text);
         if (priced == frameLength) {
             return frame;
@@ -144,7 +142,9 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
               std::size_t from, std::size_t to, const MorseTiming &overall,
               const ReadingOptions &options, const FrameGrammar *frameGrammar, LineSink &lines)
 {
-    const auto add = [&lines](const std::string &text, std::size_t hop) { lines.add(text, hop); };
+    const auto add = [&lines](const std::string &text, std::size_t hop) {
+        lines.add(text, hop);
+    };
     std::string compact;
     for (std::size_t c = from; c < to; ++c) {
         compact.push_back(first.characters[c].character);
@@ -159,16 +159,17 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     const std::vector<KeyingRun> runs = ReadingRuns(first, headFrom, to, hopSeconds);
     const auto marks = static_cast<std::size_t>(
         std::count_if(runs.begin(), runs.end(), [](const KeyingRun &run) { return run.mark; }));
-    const MorseTiming timing = marks >= options.settings.lines.minMarksForTiming ? Timing(runs, options) : overall;
-    const auto margin = static_cast<std::size_t>(std::lround(options.settings.lines.lineMarginSeconds / hopSeconds));
+    const MorseTiming timing =
+        marks >= options.settings.lines.minMarksForTiming ? Timing(runs, options) : overall;
+    const auto margin = static_cast<std::size_t>(
+        std::lround(options.settings.lines.lineMarginSeconds / hopSeconds));
     std::size_t begin = BeginHop(first, headFrom) - std::min(BeginHop(first, headFrom), margin);
     if (headFrom > from) {
         begin = std::max(begin, (EndHop(first, headFrom - 1) + BeginHop(first, headFrom)) / 2);
     }
     const std::size_t end = std::min(evidence.size(), EndHop(first, to - 1) + margin);
-    const FrameReading read =
-        ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing, *frameGrammar,
-                  options.settings);
+    const FrameReading read = ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing,
+                                        *frameGrammar, options.settings);
     const SoftReading &frame = read.reading;
     if (frame.characters.empty()) {
         add(ReadingText(first, from, to), BeginHop(first, from));
@@ -207,8 +208,10 @@ std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
         frameGrammar.emplace(*options.frame, options.settings.frame);
     }
     const MorseTiming timing = RoughTiming(envelope, hopSeconds, options);
-    const std::vector<float> evidence = MarkEvidence(envelope, hopSeconds, options.settings.evidence);
-    const SoftReading reading = DecodeSoft(evidence, hopSeconds, timing, FreeText(), options.settings.soft);
+    const std::vector<float> evidence =
+        MarkEvidence(envelope, hopSeconds, options.settings.evidence);
+    const SoftReading reading =
+        DecodeSoft(evidence, hopSeconds, timing, FreeText(), options.settings.soft);
     const auto breakHops =
         static_cast<std::size_t>(std::lround(options.settings.lines.lineBreakSeconds / hopSeconds));
     std::size_t from = 0;

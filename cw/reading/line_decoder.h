@@ -26,9 +26,9 @@ namespace orvanta::cw {
 
 struct LineSettings
 {
-    double lineBreakSeconds = 1.5;     // a word gap at 10 WPM is 0.84 s
-    double firstSmoothSeconds = 0.010; // before the speed is known: shorter than any dot
-    double smoothDots = 0.2;           // then: a fraction of a dot, no gap is smoothed away
+    double lineBreakSeconds = 1.5;      // a word gap at 10 WPM is 0.84 s
+    double firstSmoothSeconds = 0.010;  // before the speed is known: shorter than any dot
+    double smoothDots = 0.2;            // then: a fraction of a dot, no gap is smoothed away
     std::size_t minMarksForTiming = 20; // a frame's own timing from at least this many marks
     double lineMarginSeconds = 0.5;     // of silence kept around a line when it is read again
     std::size_t maxLengthRepair = 3;    // characters a frame reading may be off to be mended

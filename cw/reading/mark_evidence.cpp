@@ -46,8 +46,9 @@ std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSecon
         // with that power.
         const double value = std::max(0.0F, envelope[i]);
         const double ratio = -on + LogBesselI0(2.0 * std::sqrt(value * on));
-        evidence[i] = static_cast<float>(settings.hopWeight *
-                                         std::clamp(ratio, -settings.maxHopEvidence, settings.maxHopEvidence));
+        evidence[i] =
+            static_cast<float>(settings.hopWeight * std::clamp(ratio, -settings.maxHopEvidence,
+                                                               settings.maxHopEvidence));
     }
     return evidence;
 }

@@ -16,7 +16,7 @@ namespace orvanta::cw {
 namespace {
 
 constexpr double StepsPerDot = 8.0; // the decoder's time resolution: enough for the jitter
-constexpr double MaxBiasDots = 1.0;        // more would leave the element gaps no length
+constexpr double MaxBiasDots = 1.0; // more would leave the element gaps no length
 
 // The lengths of marks and element gaps are one-byte back pointers: the
 // longest, a dash lengthened by the bias, must fit one at this time

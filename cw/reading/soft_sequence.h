@@ -31,9 +31,9 @@ struct SoftSequenceSettings
     // Hand-sent Morse with looser timing reads worse for it; beacons are
     // keyed by machine.
     double markSigma = 0.10;
-    double gapSigma = 0.12;        // [ln ratio] gaps suffer more from fading
-    double wordGapShare = 0.2;     // of the gaps between characters
-    double openingSlotCost = 3.0;  // [nats] for each slot skipped at the opening
+    double gapSigma = 0.12;       // [ln ratio] gaps suffer more from fading
+    double wordGapShare = 0.2;    // of the gaps between characters
+    double openingSlotCost = 3.0; // [nats] for each slot skipped at the opening
 };
 
 struct CharacterSlot

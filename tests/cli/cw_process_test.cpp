@@ -173,12 +173,11 @@ TEST_F(OrvantaCw, TimestampsGiveUtcFromASatnogsNameElseTheOffsetAndReachOrvantaD
 {
     // The frame's first mark comes after a second of silence.
     const std::string satnogs = "satnogs_1234567_2026-12-13T10-00-00.flac";
-    const ProcessResult run = RunShell("cp frame.flac " + satnogs + " && $P --timestamps " +
-                                       satnogs + " frame.flac");
+    const ProcessResult run =
+        RunShell("cp frame.flac " + satnogs + " && $P --timestamps " + satnogs + " frame.flac");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "2026-12-13T10:00:01.0Z\t" + Frame + "\n" + "+00:00:01.0\t" + Frame + "\n");
+    EXPECT_EQ(run.out, "2026-12-13T10:00:01.0Z\t" + Frame + "\n" + "+00:00:01.0\t" + Frame + "\n");
 
     const ProcessResult decoded =
         RunShell("set -o pipefail; $P --timestamps " + satnogs + " | $D --format jsonl");
