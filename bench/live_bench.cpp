@@ -1,14 +1,17 @@
 // Live listening measured through a real PulseAudio server of its own: a
 // seeded pass written into a pipe source at the pace of real time (or
-// faster), captured by the sound input, decoded live. Prints the time from
-// each frame's last mark being written to its line reaching the GUI thread,
-// and the samples captured against those written (any difference is audio
-// dropped while reading).
+// faster), captured by the sound input, decoded live. Prints for each frame
+// the time from its transmission's end (where the front end lets the tone go,
+// found by running the same front end over the pass beforehand) and from its
+// last mark being written to its line reaching the GUI thread, and the
+// samples captured against those written (any difference is audio dropped
+// while reading).
 //
 //   live_bench [PACE]   PACE: times real time, 1 by default
 
 #include "audio/sound_input.h"
 #include "cli/beacon_format.h"
+#include "cw/morse_decoder.h"
 #include "sim/beacon_text.h"
 #include "sim/channel.h"
 #include "tests/support/pulse_server.h"
@@ -57,10 +60,25 @@ int main(int argc, char *argv[])
     std::vector<float> pass = sim::MakePass(frames, channel, &truth);
     pass.resize(pass.size() + static_cast<std::size_t>(TailSeconds * RateHz), 0.0F);
 
+    const auto block = static_cast<std::size_t>(BlockSeconds * RateHz);
+    // Where each transmission ends: the stream's second at which the front
+    // end hands it over, by its start.
+    std::vector<std::pair<double, double>> transmissionEnds; // start, end [s]
+    {
+        orvanta::cw::MorseDecoder decoder(RateHz, orvanta::cli::BeaconDecoderOptions());
+        for (std::size_t at = 0; at < pass.size(); at += block) {
+            const std::size_t count = std::min(block, pass.size() - at);
+            decoder.push(std::span(pass).subspan(at, count));
+            for (const orvanta::cw::Transmission &t : decoder.takeTransmissions()) {
+                transmissionEnds.emplace_back(t.startSeconds,
+                                              static_cast<double>(at + count) / RateHz);
+            }
+        }
+    }
+
     audio::SoundInput input;
     std::mutex mutex;
     std::vector<Clock::time_point> blockWritten; // when each block was in the FIFO
-    const auto block = static_cast<std::size_t>(BlockSeconds * RateHz);
     std::thread writer;
     QObject::connect(&input, &audio::SoundInput::started, &app, [&] {
         writer = std::thread([&] {
@@ -80,17 +98,24 @@ int main(int argc, char *argv[])
         &input, &audio::SoundInput::updated, &app, [&](const audio::LiveUpdate &update) {
             const Clock::time_point now = Clock::now();
             for (const orvanta::cw::DecodedLine &line : update.lines) {
-                for (const sim::PassTruth::Span &text : truth.texts) {
-                    if (std::abs(text.start - line.startSeconds) > 0.5) {
-                        continue;
+                const auto written = [&](double seconds) {
+                    const auto index = std::min(static_cast<std::size_t>(seconds / BlockSeconds),
+                                                blockWritten.size() - 1);
+                    return std::chrono::duration<double>(now - blockWritten.at(index)).count();
+                };
+                const std::scoped_lock lock(mutex);
+                double transmissionEnd = -1.0; // of the latest transmission begun by the line
+                for (const auto &[start, end] : transmissionEnds) {
+                    if (start <= line.startSeconds + 0.01) {
+                        transmissionEnd = end;
                     }
-                    const auto endBlock = static_cast<std::size_t>(text.end / BlockSeconds);
-                    const std::scoped_lock lock(mutex);
-                    const double latency =
-                        std::chrono::duration<double>(now - blockWritten.at(endBlock)).count();
-                    std::printf(
-                        "line at %7.2f s: %.3f s from its last mark written to the GUI thread\n",
-                        line.startSeconds, latency);
+                }
+                for (const sim::PassTruth::Span &text : truth.texts) {
+                    if (std::abs(text.start - line.startSeconds) < 0.5 && transmissionEnd >= 0.0) {
+                        std::printf("frame at %7.2f s: its line on the GUI thread %.3f s after its "
+                                    "transmission ended, %.3f s after its last mark\n",
+                                    line.startSeconds, written(transmissionEnd), written(text.end));
+                    }
                 }
             }
         });
@@ -112,7 +137,7 @@ int main(int argc, char *argv[])
         }
     });
     finished.start(100);
-    input.start(*device, {0.0, 0.0, orvanta::cli::BeaconFrameFormat()});
+    input.start(*device, orvanta::cli::BeaconDecoderOptions());
     const int status = QCoreApplication::exec();
     writer.join();
     return status;

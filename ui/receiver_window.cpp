@@ -149,7 +149,7 @@ void ReceiverWindow::start()
     QSettings(m_settingsPath, QSettings::IniFormat).setValue(InputKey, id);
     m_inputName = device->description();
     m_status->setText(QStringLiteral("Opening %1").arg(m_inputName));
-    m_input.start(*device, {0.0, 0.0, cli::BeaconFrameFormat()});
+    m_input.start(*device, cli::BeaconDecoderOptions());
     showListening(true);
 }
 

@@ -42,8 +42,8 @@ struct ToneTrackerSettings
     // longer, a transmission runs on over the gaps between frames and is cut
     // at its greatest length, in the middle of a frame.
     double loseSeconds = 1.5;
-    double rivalSeconds = 1.0;    // a better tone this long takes the track
-    double backfillSeconds = 2.0; // how far an acquisition reaches back
+    double rivalSeconds = 1.0;      // a better tone this long takes the track
+    double backfillSeconds = 2.0;   // how far an acquisition reaches back
     double lowHz = ToneRangeHz.low; // [Hz] tones sought
     double highHz = ToneRangeHz.high;
 };

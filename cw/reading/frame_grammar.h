@@ -17,10 +17,22 @@
 
 namespace orvanta::cw {
 
+struct FrameReadingSettings
+{
+    // Of a head of 14 characters, this many may be misread, missing or
+    // joined by one too many, and the line still begins like a frame: spin
+    // fading takes a few, and a text that merely mentions the call sign is
+    // still far.
+    std::size_t maxHeadEdits = 5;
+    std::size_t maxLeadingCharacters = 2;  // stray characters before the head
+    std::size_t maxLostHeadCharacters = 2; // before the tone was found
+    std::size_t maxClosingShift = 2;       // characters gained or lost before the closing
+};
+
 class FrameGrammar
 {
   public:
-    explicit FrameGrammar(FrameFormat format);
+    explicit FrameGrammar(FrameFormat format, FrameReadingSettings settings = {});
     // Holds spans into itself: not copied or moved once made.
     FrameGrammar(const FrameGrammar &) = delete;
     FrameGrammar &operator=(const FrameGrammar &) = delete;
@@ -50,6 +62,7 @@ class FrameGrammar
     [[nodiscard]] std::size_t headEdits(std::string_view text) const;
 
     FrameFormat m_format;
+    FrameReadingSettings m_settings;
     std::vector<CharacterSlot> m_slots;
     std::string m_fixedHead; // the head's first characters that have one choice each
 };

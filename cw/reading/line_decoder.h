@@ -10,9 +10,14 @@
 // the thread. Reading is a pure function of its arguments.
 
 #include "cw/reading/frame_format.h"
+#include "cw/reading/frame_grammar.h"
+#include "cw/reading/keying.h"
+#include "cw/reading/mark_evidence.h"
 #include "cw/reading/morse_timing.h"
+#include "cw/reading/soft_sequence.h"
 #include "cw/transmission.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,11 +25,34 @@
 
 namespace orvanta::cw {
 
+struct LineSettings
+{
+    double lineBreakSeconds = 1.5;      // a word gap at 10 WPM is 0.84 s
+    double firstSmoothSeconds = 0.010;  // before the speed is known: shorter than any dot
+    double smoothDots = 0.2;            // then: a fraction of a dot, no gap is smoothed away
+    std::size_t minMarksForTiming = 20; // a frame's own timing from at least this many marks
+    double lineMarginSeconds = 0.5;     // of silence kept around a line when it is read again
+    std::size_t maxLengthRepair = 3;    // characters a frame reading may be off to be mended
+    double maxCharacterPrice = 16.0;    // [nats] more than a misread element costs
+    std::size_t priceSteps = 8;         // halvings in the search for that price
+};
+
+// Every tuning value of the reading, stage by stage.
+struct ReadingSettings
+{
+    KeyingSettings keying;
+    TimingSettings timing;
+    MarkEvidenceSettings evidence;
+    SoftSequenceSettings soft;
+    FrameReadingSettings frame;
+    LineSettings lines;
+};
+
 struct ReadingOptions
 {
-    double lineBreakSeconds = 1.5;    // a word gap at 10 WPM is 0.84 s
     double wordsPerMinute = 0.0;      // 0: from the signal
     std::optional<FrameFormat> frame; // the frames to read; none: free text only
+    ReadingSettings settings;
 };
 
 // A first timing from hard keying decisions on an envelope (tone over noise

@@ -96,7 +96,7 @@ TEST_P(LiveSessionTest, FramesComeOutTimedWithProvisionalTextBeforeTheirEnd)
     const std::vector<std::string> frames = sim::MakeBeaconFrames(2, FramesSeed);
     sim::PassTruth truth;
     const std::vector<float> pass = sim::MakePass(frames, Channel(rateHz), &truth);
-    LiveSession session(rateHz, {0.0, 0.0, cli::BeaconFrameFormat()});
+    LiveSession session(rateHz, cli::BeaconDecoderOptions());
     const Heard heard = Listen(session, pass, rateHz);
 
     ASSERT_EQ(heard.lines.size(), frames.size());
