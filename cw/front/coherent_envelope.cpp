@@ -20,6 +20,12 @@ constexpr double OffsetSeconds = 0.3;
 // The noise level from this much around each hop: a second holds many gaps
 // and still follows a change of level or a click.
 constexpr double NoiseSeconds = 1.0;
+// The tone's key-down level, for the noise floor under it: a high percentile
+// of the sums' power over this much, which holds marks at any speed and
+// still follows deep spin fading.
+constexpr double ToneLevelSeconds = 1.0;
+constexpr double ToneLevelPercentile = 0.9;
+constexpr std::size_t ToneLevelStep = 4;
 
 // Weights of the window: flat in the middle, raised-cosine ends of a quarter
 // each, so most of a dot's energy counts fully while the sidelobes fall fast.
@@ -150,6 +156,11 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
         }
         squares[k] = weights[k] * shared;
     }
+    std::vector<float> power(count);
+    std::transform(sums.begin(), sums.end(), power.begin(),
+                   [](std::complex<float> sum) { return std::norm(sum); });
+    const std::vector<float> toneLevels =
+        SlidingPercentile(power, ToneLevelStep, hops(ToneLevelSeconds) / 2, ToneLevelPercentile);
     std::vector<float> envelope(count);
     const std::size_t behind = weights.size() / 2;
     for (std::size_t i = 0; i < count; ++i) {
@@ -159,7 +170,8 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
                 noiseSum += squares[k] * noise[i + k - behind];
             }
         }
-        envelope[i] = std::norm(sums[i]) / std::max(noiseSum, PowerFloor);
+        const float noiseFloor = NoiseUnderTone * toneLevels[i / ToneLevelStep];
+        envelope[i] = power[i] / std::max({noiseSum, noiseFloor, PowerFloor});
     }
     return envelope;
 }
