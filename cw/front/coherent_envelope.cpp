@@ -26,6 +26,13 @@ constexpr double NoiseSeconds = 1.0;
 constexpr double ToneLevelSeconds = 1.0;
 constexpr double ToneLevelPercentile = 0.9;
 constexpr std::size_t ToneLevelStep = 4;
+// The key-up level: a low percentile of the sums' power over this much. In
+// noise alone it lies far under the noise's mean and changes nothing; where a
+// carrier's leakage or its beat with the tone stays in the sums through the
+// gaps, it is that level, and the gaps read as key-up however steady it is.
+// Two seconds hold gaps enough for it even in a run of dashes.
+constexpr double KeyUpSeconds = 2.0;
+constexpr double KeyUpPercentile = 0.1;
 
 // Weights of the window: flat in the middle, raised-cosine ends of a quarter
 // each, so most of a dot's energy counts fully while the sidelobes fall fast.
@@ -161,6 +168,8 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
                    [](std::complex<float> sum) { return std::norm(sum); });
     const std::vector<float> toneLevels =
         SlidingPercentile(power, ToneLevelStep, hops(ToneLevelSeconds) / 2, ToneLevelPercentile);
+    const std::vector<float> keyUpLevels =
+        SlidingPercentile(power, ToneLevelStep, hops(KeyUpSeconds) / 2, KeyUpPercentile);
     std::vector<float> envelope(count);
     const std::size_t behind = weights.size() / 2;
     for (std::size_t i = 0; i < count; ++i) {
@@ -171,7 +180,8 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
             }
         }
         const float noiseFloor = NoiseUnderTone * toneLevels[i / ToneLevelStep];
-        envelope[i] = power[i] / std::max({noiseSum, noiseFloor, PowerFloor});
+        const float keyUp = keyUpLevels[i / ToneLevelStep];
+        envelope[i] = power[i] / std::max({noiseSum, keyUp, noiseFloor, PowerFloor});
     }
     return envelope;
 }
