@@ -14,6 +14,13 @@ constexpr std::size_t MaxHeadEdits = 5;
 constexpr std::size_t MaxLeadingCharacters = 2;
 constexpr std::size_t MaxLostHeadCharacters = 2; // before the tone was found
 constexpr std::size_t MaxClosingShift = 2;       // characters gained or lost before the closing
+// Within a line: a head within this many edits starts the next frame. Of 14
+// head characters, 11 in order read right from hexadecimal noise would
+// happen about once in 1e9 positions.
+constexpr std::size_t MaxNextHeadEdits = 3;
+// The next head is sought from the frame's length less this many characters:
+// fading may lose a few characters of a frame.
+constexpr std::size_t NextHeadReach = 12;
 
 } // namespace
 
@@ -69,6 +76,22 @@ std::optional<std::size_t> FrameGrammar::headAt(std::string_view text) const
         }
     }
     return at;
+}
+
+std::optional<std::size_t> FrameGrammar::nextHeadAt(std::string_view text) const
+{
+    if (m_format.head.empty() || m_format.length <= NextHeadReach) {
+        return std::nullopt;
+    }
+    for (std::size_t offset = m_format.length - NextHeadReach; offset < text.size(); ++offset) {
+        // The head itself, not a head that ends in the text's last characters.
+        if (text.size() - offset + MaxNextHeadEdits >= m_format.head.size() &&
+            headEdits(text.substr(offset)) <= MaxNextHeadEdits &&
+            m_format.head.front().find(text[offset]) != std::string::npos) {
+            return offset;
+        }
+    }
+    return std::nullopt;
 }
 
 TextGrammar FrameGrammar::grammar() const

@@ -33,6 +33,13 @@ class FrameGrammar
     // not begin like a frame.
     [[nodiscard]] std::optional<std::size_t> headAt(std::string_view text) const;
 
+    // Where the next frame's head starts in text (blanks removed), searched
+    // from where the frame that starts at 0 would end less a few characters:
+    // frames a second or less apart read as one line until the grammar says
+    // where one ends and the next begins. Stricter than headAt(), as the body
+    // of a frame is long enough to hold near-heads by chance.
+    [[nodiscard]] std::optional<std::size_t> nextHeadAt(std::string_view text) const;
+
     // The grammar for soft decoding: no blanks; the reading may open a
     // character or two into the head, where the head's characters are fixed.
     [[nodiscard]] TextGrammar grammar() const;

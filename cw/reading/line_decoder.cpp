@@ -143,7 +143,9 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
               std::size_t from, std::size_t to, const MorseTiming &overall,
               const ReadingOptions &settings, const FrameGrammar *frameGrammar, LineSink &lines)
 {
-    const auto add = [&lines](const std::string &text, std::size_t hop) { lines.add(text, hop); };
+    const auto add = [&lines](const std::string &text, std::size_t hop) {
+        lines.add(text, hop);
+    };
     std::string compact;
     for (std::size_t c = from; c < to; ++c) {
         compact.push_back(first.characters[c].character);
@@ -155,6 +157,14 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
         return;
     }
     const std::size_t headFrom = from + *head;
+    // A second frame run into this line: each read apart.
+    if (const std::optional<std::size_t> next =
+            frameGrammar->nextHeadAt(std::string_view(compact).substr(*head))) {
+        const std::size_t split = headFrom + *next;
+        AddLines(evidence, hopSeconds, first, from, split, overall, settings, frameGrammar, lines);
+        AddLines(evidence, hopSeconds, first, split, to, overall, settings, frameGrammar, lines);
+        return;
+    }
     const std::vector<KeyingRun> runs = ReadingRuns(first, headFrom, to, hopSeconds);
     const auto marks = static_cast<std::size_t>(
         std::count_if(runs.begin(), runs.end(), [](const KeyingRun &run) { return run.mark; }));
@@ -183,7 +193,7 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
             ++rest;
         }
         if (rest < to) {
-            add(ReadingText(first, rest, to), BeginHop(first, rest));
+            AddLines(evidence, hopSeconds, first, rest, to, overall, settings, frameGrammar, lines);
         }
     }
 }

@@ -20,8 +20,8 @@ namespace orvanta::cw {
 
 struct ReadingOptions
 {
-    double lineBreakSeconds = 1.5; // a word gap at 10 WPM is 0.84 s
-    double wordsPerMinute = 0.0;   // 0: from the signal
+    double lineBreakSeconds = 1.5;    // a word gap at 10 WPM is 0.84 s
+    double wordsPerMinute = 0.0;      // 0: from the signal
     std::optional<FrameFormat> frame; // the frames to read; none: free text only
 };
 
