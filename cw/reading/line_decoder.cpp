@@ -1,5 +1,6 @@
 #include "cw/reading/line_decoder.h"
 
+#include "cw/reading/character_confidence.h"
 #include "cw/reading/frame_grammar.h"
 #include "cw/reading/keying.h"
 #include "cw/reading/mark_evidence.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace orvanta::cw {
@@ -71,12 +73,14 @@ class LineSink
           m_lines(lines)
     {}
 
-    void add(const std::string &text, std::size_t hop)
+    // confidence: the least margin of the line's characters.
+    void add(const std::string &text, std::size_t hop, float confidence, std::size_t doubtful = 0)
     {
         std::string trimmed = Trimmed(text);
         if (!trimmed.empty()) {
-            m_lines.push_back(
-                {std::move(trimmed), m_startSeconds + static_cast<double>(hop) * m_hopSeconds});
+            m_lines.push_back({std::move(trimmed),
+                               m_startSeconds + static_cast<double>(hop) * m_hopSeconds, confidence,
+                               doubtful});
         }
     }
 
@@ -143,8 +147,14 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
               std::size_t from, std::size_t to, const MorseTiming &overall,
               const ReadingOptions &settings, const FrameGrammar *frameGrammar, LineSink &lines)
 {
-    const auto add = [&lines](const std::string &text, std::size_t hop) {
-        lines.add(text, hop);
+    // A free-text line's confidence: its least sure character.
+    const std::vector<float> firstMargins =
+        CharacterMargins(first, evidence, overall.dotSeconds / hopSeconds);
+    const auto add = [&](const std::string &text, std::size_t hop) {
+        const auto at = [&](std::size_t c) {
+            return firstMargins.begin() + static_cast<std::ptrdiff_t>(c);
+        };
+        lines.add(text, hop, from < to ? *std::min_element(at(from), at(to)) : 0.0F);
     };
     std::string compact;
     for (std::size_t c = from; c < to; ++c) {
@@ -185,7 +195,21 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     const std::string_view skipped = frameGrammar->skippedHead(frame.openingSlot);
     const std::string &text = read.text;
     const std::size_t length = frameGrammar->end(text);
-    add(text.substr(0, length), begin + BeginHop(frame, 0));
+    // The skipped head characters are fixed: known though not heard.
+    const std::vector<float> margins = CharacterMargins(frame, evidence.subspan(begin, end - begin),
+                                                        timing.dotSeconds / hopSeconds);
+    std::string marked = text.substr(0, length);
+    float confidence = std::numeric_limits<float>::infinity();
+    std::size_t doubtful = 0;
+    for (std::size_t i = skipped.size(); i < marked.size(); ++i) {
+        const float margin = margins[i - skipped.size()];
+        confidence = std::min(confidence, margin);
+        if (margin < settings.doubtNats) {
+            marked[i] = DoubtfulCharacter;
+            ++doubtful;
+        }
+    }
+    lines.add(marked, begin + BeginHop(frame, 0), confidence, doubtful);
     if (length < text.size()) {
         const std::size_t frameEnd = begin + EndHop(frame, length - skipped.size() - 1);
         std::size_t rest = headFrom;
