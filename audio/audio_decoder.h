@@ -5,9 +5,9 @@
 // Streaming like the stages behind it: chunks of any size give the same
 // lines, and memory does not grow with the length of the audio.
 
-#include "cw/morse_decoder.h"
 #include "audio/resampler.h"
 #include "audio/sample_source.h"
+#include "cw/morse_decoder.h"
 
 #include <span>
 #include <string>

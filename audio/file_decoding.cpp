@@ -12,7 +12,7 @@ namespace {
 // About 85 ms at 48 kHz: small blocks keep memory and the cancel delay low.
 constexpr std::size_t BlockFrames = 4096;
 
-void HandOver(std::vector<cw::DecodedLine> lines, const DecodeCallbacks &callbacks)
+void HandOver(const std::vector<cw::DecodedLine> &lines, const DecodeCallbacks &callbacks)
 {
     for (const cw::DecodedLine &line : lines) {
         if (callbacks.line) {

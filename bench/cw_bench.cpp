@@ -70,7 +70,7 @@ std::vector<std::string> Decode(const std::vector<float> &samples, double rate)
         }
         return lines;
     };
-    cw::DecoderOptions beacon{0.0, 0.0, cli::BeaconFrameFormat()};
+    cw::DecoderOptions beacon = cli::BeaconDecoderOptions();
     if (rate == bench::ChannelRateHz) {
         cw::MorseDecoder decoder(rate, std::move(beacon));
         return feed(decoder);
@@ -328,7 +328,7 @@ int WritePass(double snrDb)
 
 int Stream(double rate)
 {
-    cw::MorseDecoder decoder(rate, {0.0, 0.0, cli::BeaconFrameFormat()});
+    cw::MorseDecoder decoder(rate, cli::BeaconDecoderOptions());
     std::vector<std::int16_t> pcm(Chunk);
     std::vector<float> samples;
     std::size_t lines = 0;

@@ -30,4 +30,13 @@ cw::FrameFormat BeaconFrameFormat()
     return format;
 }
 
+cw::DecoderOptions BeaconDecoderOptions(double toneHz, double wordsPerMinute)
+{
+    cw::DecoderOptions options;
+    options.toneHz = toneHz;
+    options.wordsPerMinute = wordsPerMinute;
+    options.frame = BeaconFrameFormat();
+    return options;
+}
+
 } // namespace orvanta::cli

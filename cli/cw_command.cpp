@@ -5,15 +5,17 @@
 #include "audio/raw_input.h"
 #include "beacon_format.h"
 #include "cw_options.h"
+#include "decoder/line_time.h"
 #include "options.h"
 #include "output_buffer.h"
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace orvanta::cli {
 namespace {
-
 
 void WriteMessage(int fd, std::string_view text)
 {
@@ -56,18 +58,33 @@ class LineWriter
 
 cw::DecoderOptions DecoderOptionsOf(const CwOptions &options)
 {
-    return {options.toneHz, options.wordsPerMinute, BeaconFrameFormat()};
+    return BeaconDecoderOptions(options.toneHz, options.wordsPerMinute);
+}
+
+// A line as printed: with --timestamps, the time of its first mark first,
+// in UTC when the stream's start is known, else as the offset from it.
+std::string LineText(const cw::DecodedLine &line, const CwOptions &options,
+                     std::optional<double> startUnixSeconds)
+{
+    if (!options.timestamps) {
+        return line.text;
+    }
+    const std::string time = startUnixSeconds ? UtcTimeText(*startUnixSeconds + line.startSeconds)
+                                              : OffsetTimeText(line.startSeconds);
+    return time + '\t' + line.text;
 }
 
 // Decodes a source to its end, each line written as soon as it is complete;
 // false when it could not be read to its end.
 bool Decode(audio::SampleSource &source, std::string_view label, const CwOptions &options,
-            StandardStreams streams, LineWriter &out)
+            std::optional<double> startUnixSeconds, StandardStreams streams, LineWriter &out)
 {
-    const audio::DecodeOutcome outcome =
-        audio::DecodeAudio(source, DecoderOptionsOf(options),
-                           {[&out](const cw::DecodedLine &line) { out.write(line.text); },
-                            [&out](double /*fraction*/) { return !out.failed(); }});
+    const audio::DecodeOutcome outcome = audio::DecodeAudio(
+        source, DecoderOptionsOf(options),
+        {[&](const cw::DecodedLine &line) { out.write(LineText(line, options, startUnixSeconds)); },
+         [&out](double /*fraction*/) {
+             return !out.failed();
+         }});
     if (!outcome.error.empty()) {
         ReportFailure(streams.error, label, outcome.error);
         return false;
@@ -87,7 +104,8 @@ bool DecodeRecording(const std::string &file, const CwOptions &options, Standard
         ReportFailure(streams.error, label, opened.error);
         return false;
     }
-    return Decode(*opened.file, label, options, streams, out);
+    const std::optional<double> start = standardInput ? std::nullopt : RecordingStartFromName(file);
+    return Decode(*opened.file, label, options, start, streams, out);
 }
 
 } // namespace
@@ -114,7 +132,11 @@ int RunCwCommand(std::span<const std::string_view> arguments, StandardStreams st
     int status = ExitSuccess;
     if (options.rawRateHz > 0.0) {
         audio::RawInput raw(streams.input, options.rawRateHz);
-        if (!Decode(raw, StandardInputLabel, options, streams, out)) {
+        // Live samples: the clock tells when the stream began.
+        const double now =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        if (!Decode(raw, StandardInputLabel, options, now, streams, out)) {
             status = ExitUnreadableInput;
         }
     }

@@ -41,7 +41,8 @@ std::string RangeText(const ValueOption &option)
     const auto whole = [](double v) {
         return std::to_string(static_cast<long>(v));
     };
-    return whole(option.range.low) + " to " + whole(option.range.high) + " " + std::string(option.unit);
+    return whole(option.range.low) + " to " + whole(option.range.high) + " " +
+           std::string(option.unit);
 }
 
 const ValueOption *ValueOptionNamed(std::string_view argument)
@@ -72,6 +73,8 @@ ParsedCwOptions ParseCwOptions(std::span<const std::string_view> arguments)
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--timestamps") {
+            options.timestamps = true;
         } else if (const ValueOption *option = ValueOptionNamed(argument)) {
             std::string_view value;
             if (argument != option->name) {
@@ -107,8 +110,12 @@ ParsedCwOptions ParseCwOptions(std::span<const std::string_view> arguments)
 
 std::string CwUsageText()
 {
-    const auto range = [](std::string_view name) { return RangeText(*ValueOptionNamed(name)); };
-    return "Usage: orvanta-cw [--tone HZ] [--wpm N] [--raw RATE] [--help] [--version] [FILE ...]\n"
+    const auto range = [](std::string_view name) {
+        return RangeText(*ValueOptionNamed(name));
+    };
+    return "Usage: orvanta-cw [--tone HZ] [--wpm N] [--raw RATE] [--timestamps] [--help] "
+           "[--version]\n"
+           "                  [FILE ...]\n"
            "Decodes the Morse of the XW-2 beacons in recordings into text, one transmission\n"
            "per line, ready for orvanta-decode. Reads WAV, FLAC, Ogg Vorbis, Opus and the\n"
            "other formats of libsndfile, mono or stereo, at " +
@@ -128,6 +135,11 @@ std::string CwUsageText()
            "  --wpm N     the speed, " +
            range("--wpm") +
            " (found unless given)\n"
+           "  --timestamps\n"
+           "              print each line as TIME<TAB>TEXT, TIME when its first mark\n"
+           "              was sent: UTC as 2026-12-13T10:00:05.2Z for --raw (the clock)\n"
+           "              and for recordings named satnogs_<id>_<YYYY-MM-DDTHH-MM-SS>.*,\n"
+           "              else the offset from the recording's start, as +00:01:23.4\n"
            "  --help      show this help and exit\n"
            "  --version   show the version and exit\n"
            "\n"

@@ -19,6 +19,7 @@ struct CwOptions
     bool help = false;
     bool version = false;
     std::vector<std::string> files; // "-" for standard input; empty with --raw
+    bool timestamps = false;        // each line as TIME<TAB>TEXT
 
     bool operator==(const CwOptions &) const = default;
 };

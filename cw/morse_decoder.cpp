@@ -9,10 +9,11 @@ namespace orvanta::cw {
 struct MorseDecoder::State
 {
     State(double rate, DecoderOptions options)
-        : sampleRateHz(rate), frontEnd(rate, options.toneHz)
+        : sampleRateHz(rate), frontEnd(rate, options.toneHz, options.settings.front)
     {
         reading.wordsPerMinute = options.wordsPerMinute;
         reading.frame = std::move(options.frame);
+        reading.settings = options.settings.reading;
     }
 
     void collect()

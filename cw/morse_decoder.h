@@ -18,6 +18,7 @@
 // as pushing it whole, and memory does not grow with the recording's length.
 
 #include "cw/chain_limits.h"
+#include "cw/chain_settings.h"
 #include "cw/front/tone_front_end.h"
 #include "cw/reading/frame_format.h"
 #include "cw/reading/line_decoder.h"
@@ -33,9 +34,10 @@ namespace orvanta::cw {
 
 struct DecoderOptions
 {
-    double toneHz = 0.0;         // [Hz] pins the tone, within ToneRangeHz; 0: found
-    double wordsPerMinute = 0.0; // [WPM, PARIS] pins the speed, within SpeedRangeWpm; 0: found
+    double toneHz = 0.0;              // [Hz] pins the tone, within ToneRangeHz; 0: found
+    double wordsPerMinute = 0.0;      // [WPM, PARIS] pins the speed, within SpeedRangeWpm; 0: found
     std::optional<FrameFormat> frame; // the frames to read; none: free text only
+    ChainSettings settings;
 };
 
 class MorseDecoder

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } else {
         orvanta::audio::AudioFile &file = *opened.file;
         const orvanta::audio::DecodeOutcome outcome = orvanta::audio::DecodeAudio(
-            file, {0.0, 0.0, orvanta::cli::BeaconFrameFormat()},
+            file, orvanta::cli::BeaconDecoderOptions(),
             {[](const orvanta::cw::DecodedLine &line) {
                  Check(line.text.find('\n') == std::string::npos);
              },

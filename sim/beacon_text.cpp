@@ -39,7 +39,8 @@ std::vector<std::string> MakeBeaconFrames(std::size_t count, std::uint64_t seed)
         while (frame.size() < FrameLength - FrameClosing.size()) {
             char c = HexadecimalDigits[digit(random)];
             if (frame.size() < FieldsEnd && c <= '9' &&
-                CutLetterOfDigit[static_cast<std::size_t>(c - '0')] != 0 && unit(random) < CutShare) {
+                CutLetterOfDigit[static_cast<std::size_t>(c - '0')] != 0 &&
+                unit(random) < CutShare) {
                 c = CutLetterOfDigit[static_cast<std::size_t>(c - '0')];
             }
             frame.push_back(c);

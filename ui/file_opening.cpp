@@ -25,7 +25,7 @@ OpenedText DecodeRecordingText(audio::AudioFile &file, const ReadProgress &progr
 {
     OpenedText opened;
     const audio::DecodeOutcome outcome =
-        audio::DecodeAudio(file, {0.0, 0.0, cli::BeaconFrameFormat()},
+        audio::DecodeAudio(file, cli::BeaconDecoderOptions(),
                            {[&opened](const cw::DecodedLine &line) {
                                 opened.utf8 += line.text;
                                 opened.utf8 += '\n';

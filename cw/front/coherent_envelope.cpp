@@ -2,6 +2,7 @@
 
 #include "cw/floor.h"
 #include "cw/front/sliding_percentile.h"
+#include "cw/hops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,29 +11,6 @@
 namespace orvanta::cw {
 
 namespace {
-
-// The coherent window: about a dot at 30-40 WPM; no longer than a dot at the
-// fastest speeds wanted, or the gaps between elements would fill in.
-constexpr double WindowSeconds = 0.030;
-// The tone's remaining frequency is measured over this much: long enough to
-// hold several marks, short against the drift of the Doppler shift.
-constexpr double OffsetSeconds = 0.3;
-// The noise level from this much around each hop: a second holds many gaps
-// and still follows a change of level or a click.
-constexpr double NoiseSeconds = 1.0;
-// The tone's key-down level, for the noise floor under it: a high percentile
-// of the sums' power over this much, which holds marks at any speed and
-// still follows deep spin fading.
-constexpr double ToneLevelSeconds = 1.0;
-constexpr double ToneLevelPercentile = 0.9;
-constexpr std::size_t ToneLevelStep = 4;
-// The key-up level: a low percentile of the sums' power over this much. In
-// noise alone it lies far under the noise's mean and changes nothing; where a
-// carrier's leakage or its beat with the tone stays in the sums through the
-// gaps, it is that level, and the gaps read as key-up however steady it is.
-// Two seconds hold gaps enough for it even in a run of dashes.
-constexpr double KeyUpSeconds = 2.0;
-constexpr double KeyUpPercentile = 0.1;
 
 // Weights of the window: flat in the middle, raised-cosine ends of a quarter
 // each, so most of a dot's energy counts fully while the sidelobes fall fast.
@@ -116,18 +94,15 @@ std::vector<std::complex<float>> Corrected(std::span<const std::complex<float>> 
 // the splatter of a hard-keyed edge, which would cut the marks short, and on
 // a clean recording (or after a lossy codec) they hold mostly the tone's own
 // leakage during the marks and next to nothing in the gaps.
-std::vector<float> SteadyNoise(std::span<const float> noise, std::size_t levelSpan)
+std::vector<float> SteadyNoise(std::span<const float> noise, std::size_t levelSpan,
+                               std::size_t step, const CoherentEnvelopeSettings &settings)
 {
-    constexpr std::size_t Step = 4; // the level is computed every few hops, held between
-    // Low: hard-keyed edges lift most hops of fast dots. The quartile of a
-    // median of a few bins lies below their mean; this factor brings it back
-    // (measured on noise alone, where the envelope then averages 1).
-    constexpr float LowToMean = 1.25F;
-    constexpr double LowPercentile = 0.25;
-    const std::vector<float> levels = SlidingPercentile(noise, Step, levelSpan / 2, LowPercentile);
+    const std::vector<float> levels =
+        SlidingPercentile(noise, step, levelSpan / 2, settings.noisePercentile);
+    const auto lowToMean = static_cast<float>(settings.lowToMean);
     std::vector<float> steady(noise.size());
     for (std::size_t i = 0; i < steady.size(); ++i) {
-        steady[i] = levels[i / Step] * LowToMean;
+        steady[i] = levels[i / step] * lowToMean;
     }
     return steady;
 }
@@ -136,22 +111,24 @@ std::vector<float> SteadyNoise(std::span<const float> noise, std::size_t levelSp
 
 std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHops,
                                     std::span<const float> hopNoise, std::span<const float> trackHz,
-                                    std::span<const float> noiseCorrelation, double hopSeconds)
+                                    std::span<const float> noiseCorrelation, double hopSeconds,
+                                    const CoherentEnvelopeSettings &settings)
 {
     const std::size_t count = std::min({mixedHops.size(), hopNoise.size(), trackHz.size()});
     const auto hops = [hopSeconds](double seconds) {
-        return std::max<std::size_t>(1,
-                                     static_cast<std::size_t>(std::lround(seconds / hopSeconds)));
+        return HopsIn(seconds, hopSeconds);
     };
-    const std::vector<float> noise = SteadyNoise(hopNoise.first(count), hops(NoiseSeconds));
-    const std::vector<float> weights = Window(hops(WindowSeconds));
+    const std::vector<float> noise = SteadyNoise(hopNoise.first(count), hops(settings.noiseSeconds),
+                                                 hops(settings.noiseStepSeconds), settings);
+    const std::vector<float> weights = Window(hops(settings.windowSeconds));
     std::vector<float> trackSteps(count);
     for (std::size_t i = 0; i < count; ++i) {
         trackSteps[i] = static_cast<float>(std::remainder(
             2.0 * std::numbers::pi * double{trackHz[i]} * hopSeconds, 2.0 * std::numbers::pi));
     }
     const std::vector<std::complex<float>> sums = Filtered(
-        Corrected(mixedHops.first(count), trackSteps, weights, hops(OffsetSeconds)), weights);
+        Corrected(mixedHops.first(count), trackSteps, weights, hops(settings.offsetSeconds)),
+        weights);
     // The noise power of the weighted sum: each hop's noise counted with its
     // weight times what it shares with the hops around it.
     std::vector<float> squares(weights.size());
@@ -166,10 +143,11 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
     std::vector<float> power(count);
     std::transform(sums.begin(), sums.end(), power.begin(),
                    [](std::complex<float> sum) { return std::norm(sum); });
-    const std::vector<float> toneLevels =
-        SlidingPercentile(power, ToneLevelStep, hops(ToneLevelSeconds) / 2, ToneLevelPercentile);
-    const std::vector<float> keyUpLevels =
-        SlidingPercentile(power, ToneLevelStep, hops(KeyUpSeconds) / 2, KeyUpPercentile);
+    const std::size_t levelStep = hops(settings.noiseStepSeconds);
+    const std::vector<float> toneLevels = SlidingPercentile(
+        power, levelStep, hops(settings.toneLevelSeconds) / 2, settings.toneLevelPercentile);
+    const std::vector<float> keyUpLevels = SlidingPercentile(
+        power, levelStep, hops(settings.keyUpSeconds) / 2, settings.keyUpPercentile);
     std::vector<float> envelope(count);
     const std::size_t behind = weights.size() / 2;
     for (std::size_t i = 0; i < count; ++i) {
@@ -179,8 +157,8 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
                 noiseSum += squares[k] * noise[i + k - behind];
             }
         }
-        const float noiseFloor = NoiseUnderTone * toneLevels[i / ToneLevelStep];
-        const float keyUp = keyUpLevels[i / ToneLevelStep];
+        const float noiseFloor = NoiseUnderTone * toneLevels[i / levelStep];
+        const float keyUp = keyUpLevels[i / levelStep];
         envelope[i] = power[i] / std::max({noiseSum, keyUp, noiseFloor, PowerFloor});
     }
     return envelope;

@@ -8,25 +8,16 @@
 
 namespace orvanta::cw {
 
-namespace {
-
-// A transmission longer than this is handed on in pieces (a beacon frame
-// takes about 90 s).
-constexpr double MaxTransmissionSeconds = 600.0;
-// A piece ends in the quietest second of its last stretch this long: longer
-// than a frame, so the gap after one lies within it and no frame is cut.
-constexpr double CutSearchSeconds = 120.0;
-constexpr double CutQuietSeconds = 1.0;
-
-} // namespace
-
-SignalChannel::SignalChannel(const ChannelGeometry &geometry, double pinnedHz)
-    : m_geometry(geometry),
+SignalChannel::SignalChannel(const ChannelGeometry &geometry, double pinnedHz,
+                             const ChannelSettings &settings)
+    : m_geometry(geometry), m_settings(settings),
       m_tracker(geometry.firstBinHz, geometry.binHz,
-                static_cast<double>(geometry.searchBlockFrames) * geometry.hopSeconds),
-      m_noiseLevel(geometry.firstBinHz, geometry.binHz),
+                static_cast<double>(geometry.searchBlockFrames) * geometry.hopSeconds,
+                settings.tracker),
+      m_noiseLevel(geometry.firstBinHz, geometry.binHz, settings.noiseLevel),
       m_mixer(geometry.sampleRateHz, static_cast<std::size_t>(geometry.hopSamples)),
-      m_maxTransmissionHops(static_cast<std::size_t>(MaxTransmissionSeconds / geometry.hopSeconds))
+      m_maxTransmissionHops(
+          static_cast<std::size_t>(settings.maxTransmissionSeconds / geometry.hopSeconds))
 {
     if (pinnedHz > 0.0) {
         m_tracker.pin(pinnedHz);
@@ -68,9 +59,9 @@ void SignalChannel::take(const TrackPoint &point, std::span<const float> power,
         m_mixed.push_back(m_mixer.mix(hopSamples, point.frequencyHz));
         m_trackHz.push_back(static_cast<float>(point.frequencyHz));
         // A bin's noise over the window's gain is the variance of one sample.
-        m_noise.push_back(static_cast<float>(m_noiseLevel.noise(power, point.frequencyHz) /
-                                             m_geometry.noiseGain *
-                                             static_cast<double>(m_geometry.hopSamples)));
+        m_noise.push_back(
+            static_cast<float>(m_noiseLevel.noise(power, point.frequencyHz) / m_geometry.noiseGain *
+                               static_cast<double>(m_geometry.hopSamples)));
         if (m_mixed.size() >= m_maxTransmissionHops) {
             cutTransmission();
         }
@@ -82,14 +73,15 @@ void SignalChannel::take(const TrackPoint &point, std::span<const float> power,
 
 void SignalChannel::handOver(std::ptrdiff_t hops)
 {
-    const std::span<const std::complex<float>> mixed(m_mixed.data(), static_cast<std::size_t>(hops));
+    const std::span<const std::complex<float>> mixed(m_mixed.data(),
+                                                     static_cast<std::size_t>(hops));
     const std::span<const float> noise(m_noise.data(), static_cast<std::size_t>(hops));
     std::vector<float> trackHz(m_trackHz.begin(), m_trackHz.begin() + hops);
     Transmission transmission;
     transmission.firstHop = m_firstHop;
     transmission.hopSeconds = m_geometry.hopSeconds;
     transmission.envelope = CoherentEnvelope(mixed, noise, trackHz, m_mixer.noiseCorrelation(),
-                                             m_geometry.hopSeconds);
+                                             m_geometry.hopSeconds, m_settings.envelope);
     transmission.trackHz = std::move(trackHz);
     m_done.push_back(std::move(transmission));
     m_mixed.erase(m_mixed.begin(), m_mixed.begin() + hops);
@@ -110,10 +102,10 @@ void SignalChannel::cutTransmission()
     // The power of each hop over its noise, summed over a second: its least
     // within the last stretch marks the quietest second, where the cut goes.
     const double hopSeconds = m_geometry.hopSeconds;
-    const auto quiet = static_cast<std::size_t>(CutQuietSeconds / hopSeconds);
+    const auto quiet = static_cast<std::size_t>(m_settings.cutQuietSeconds / hopSeconds);
     const std::size_t count = m_mixed.size();
     const std::size_t from =
-        count - std::min(count, static_cast<std::size_t>(CutSearchSeconds / hopSeconds));
+        count - std::min(count, static_cast<std::size_t>(m_settings.cutSearchSeconds / hopSeconds));
     if (count < from + quiet + 1) {
         endTransmission();
         return;
@@ -145,8 +137,9 @@ std::optional<Transmission> SignalChannel::inProgress() const
     Transmission transmission;
     transmission.firstHop = m_firstHop;
     transmission.hopSeconds = m_geometry.hopSeconds;
-    transmission.envelope = CoherentEnvelope(m_mixed, m_noise, m_trackHz,
-                                             m_mixer.noiseCorrelation(), m_geometry.hopSeconds);
+    transmission.envelope =
+        CoherentEnvelope(m_mixed, m_noise, m_trackHz, m_mixer.noiseCorrelation(),
+                         m_geometry.hopSeconds, m_settings.envelope);
     transmission.trackHz = m_trackHz;
     return transmission;
 }

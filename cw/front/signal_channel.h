@@ -9,6 +9,7 @@
 // cut in the quietest second of its last stretch, so memory stays bounded on
 // a signal that never stops.
 
+#include "cw/front/coherent_envelope.h"
 #include "cw/front/tone_envelope.h"
 #include "cw/front/tone_mixer.h"
 #include "cw/front/tone_tracker.h"
@@ -30,16 +31,32 @@ struct ChannelGeometry
     double binHz = 0.0;        // [Hz] between bins
     double hopSeconds = 0.0;   // [s] between spectra
     std::int64_t hopSamples = 0;
-    double noiseGain = 0.0;             // the spectrum's power of white noise of unit variance
+    double noiseGain = 0.0;              // the spectrum's power of white noise of unit variance
     std::int64_t searchWindowFrames = 0; // frames a score map covers
     std::int64_t searchBlockFrames = 0;  // frames between score maps
+};
+
+struct ChannelSettings
+{
+    ToneTrackerSettings tracker;
+    ToneEnvelopeSettings noiseLevel;
+    CoherentEnvelopeSettings envelope;
+    // A transmission longer than this is handed on in pieces (a beacon frame
+    // takes about 90 s).
+    double maxTransmissionSeconds = 600.0;
+    // A piece ends in the quietest stretch of cutQuietSeconds within its last
+    // cutSearchSeconds: longer than a frame, so the gap after one lies within
+    // it and no frame is cut.
+    double cutSearchSeconds = 120.0;
+    double cutQuietSeconds = 1.0;
 };
 
 class SignalChannel
 {
   public:
     // pinnedHz: the tone, when it is not to be sought (0: sought).
-    SignalChannel(const ChannelGeometry &geometry, double pinnedHz);
+    SignalChannel(const ChannelGeometry &geometry, double pinnedHz,
+                  const ChannelSettings &settings = {});
 
     // The score map of the next block of the tone search.
     void pushScores(std::span<const float> scores, std::span<const float> keyedPower);
@@ -79,6 +96,7 @@ class SignalChannel
     void handOver(std::ptrdiff_t hops);
 
     ChannelGeometry m_geometry;
+    ChannelSettings m_settings;
     ToneTracker m_tracker;
     ToneEnvelope m_noiseLevel;
     ToneMixer m_mixer;

@@ -1,9 +1,5 @@
 #include "cw/front/tone_front_end.h"
 
-#include "cw/front/short_time_fourier.h"
-#include "cw/front/signal_channel.h"
-#include "cw/front/tone_search.h"
-
 #include <algorithm>
 #include <deque>
 #include <utility>
@@ -14,8 +10,9 @@ namespace orvanta::cw {
 // settled the frequency of their moment.
 struct ToneFrontEnd::State
 {
-    State(double rate, double toneHz)
-        : spectrum(rate), search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds())
+    State(double rate, double toneHz, const FrontEndSettings &settings)
+        : spectrum(rate, settings.spectrum),
+          search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds(), settings.search)
     {
         const ChannelGeometry geometry{
             rate,
@@ -27,7 +24,7 @@ struct ToneFrontEnd::State
             static_cast<std::int64_t>(search.windowFrames()),
             static_cast<std::int64_t>(search.blockFrames()),
         };
-        channels.emplace_back(geometry, toneHz);
+        channels.emplace_back(geometry, toneHz, settings.channel);
     }
 
     void onFrame(std::span<const float> power);
@@ -138,8 +135,8 @@ void ToneFrontEnd::State::dropServed()
     }
 }
 
-ToneFrontEnd::ToneFrontEnd(double sampleRateHz, double toneHz)
-    : m_state(std::make_unique<State>(sampleRateHz, toneHz))
+ToneFrontEnd::ToneFrontEnd(double sampleRateHz, double toneHz, const FrontEndSettings &settings)
+    : m_state(std::make_unique<State>(sampleRateHz, toneHz, settings))
 {}
 
 ToneFrontEnd::~ToneFrontEnd() = default;

@@ -11,6 +11,9 @@
 // Streaming: pushing samples in chunks of any size gives the same
 // transmissions; memory does not grow with the recording.
 
+#include "cw/front/short_time_fourier.h"
+#include "cw/front/signal_channel.h"
+#include "cw/front/tone_search.h"
 #include "cw/transmission.h"
 
 #include <cstdint>
@@ -20,6 +23,14 @@
 #include <vector>
 
 namespace orvanta::cw {
+
+// Every tuning value of the front end, stage by stage.
+struct FrontEndSettings
+{
+    SpectrumSettings spectrum;
+    ToneSearchSettings search;
+    ChannelSettings channel; // for each tracked signal
+};
 
 // The bins of the spectra the front end computes.
 struct SpectrumGeometry
@@ -37,7 +48,8 @@ class ToneFrontEnd
 {
   public:
     // sampleRateHz: 8000 to 48000 Hz; toneHz: pins the tone, 0 finds it.
-    explicit ToneFrontEnd(double sampleRateHz, double toneHz = 0.0);
+    explicit ToneFrontEnd(double sampleRateHz, double toneHz = 0.0,
+                          const FrontEndSettings &settings = {});
     ~ToneFrontEnd();
     ToneFrontEnd(ToneFrontEnd &&) noexcept;
     ToneFrontEnd &operator=(ToneFrontEnd &&) noexcept;

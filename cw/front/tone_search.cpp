@@ -1,6 +1,7 @@
 #include "cw/front/tone_search.h"
 
 #include "cw/floor.h"
+#include "cw/hops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +9,6 @@
 namespace orvanta::cw {
 
 namespace {
-
-// Frames overlap by four fifths, so every other one carries nearly all the
-// information, at half the cost.
-constexpr std::size_t FrameStride = 2;
 
 float Percentile(std::vector<float> &values, double fraction)
 {
@@ -53,7 +50,8 @@ ToneSearch::ToneSearch(std::size_t binCount, double binHz, double hopSeconds,
         1, static_cast<std::size_t>(std::lround(settings.blockSeconds / hopSeconds)));
     m_floorSpan = std::max<std::size_t>(
         4, static_cast<std::size_t>(std::lround(settings.floorSpanHz / binHz)));
-    m_kept = m_windowFrames / FrameStride;
+    m_stride = HopsIn(settings.keptStepSeconds, hopSeconds);
+    m_kept = m_windowFrames / m_stride;
     m_history.assign(m_kept * m_binCount, 0.0F);
     m_scores.assign(m_binCount, 0.0F);
     m_keyed.assign(m_binCount, 0.0F);
@@ -68,9 +66,8 @@ bool ToneSearch::push(std::span<const float> power)
     const auto frames = [](std::size_t count) {
         return static_cast<std::int64_t>(count);
     };
-    if (m_frames % frames(FrameStride) == 0) {
-        const auto slot =
-            static_cast<std::size_t>((m_frames / frames(FrameStride)) % frames(m_kept));
+    if (m_frames % frames(m_stride) == 0) {
+        const auto slot = static_cast<std::size_t>((m_frames / frames(m_stride)) % frames(m_kept));
         for (std::size_t k = 0; k < m_binCount; ++k) {
             const float left = k > 0 ? power[k - 1] : power[k];
             const float right = k + 1 < m_binCount ? power[k + 1] : power[k];

@@ -22,6 +22,10 @@ struct ToneSearchSettings
     double windowSeconds = 1.0; // a few characters even at 10 WPM
     double blockSeconds = 0.1;  // one score map per block
     double floorSpanHz = 300.0; // neighbours on each side for the floor
+    // Spectra kept in the window, one this often: they overlap by four
+    // fifths, so every other one carries nearly all the information, at half
+    // the cost.
+    double keptStepSeconds = 0.010;
 };
 
 class ToneSearch
@@ -51,7 +55,8 @@ class ToneSearch
     std::size_t m_windowFrames = 0; // [frames]
     std::size_t m_blockFrames = 0;  // [frames]
     std::size_t m_floorSpan = 0;    // [bins]
-    std::size_t m_kept = 0;         // [values per bin] every other frame of the window
+    std::size_t m_stride = 0;       // [frames] between the frames kept
+    std::size_t m_kept = 0;         // [values per bin] the frames of the window kept
     std::vector<float> m_history;   // [bin][value] circular over m_kept, 3-bin sums
     std::int64_t m_frames = 0;      // frames seen: a stream position, for days of live audio
     std::vector<float> m_scores;

@@ -17,10 +17,29 @@
 
 namespace orvanta::cw {
 
+struct FrameReadingSettings
+{
+    // Of a head of 14 characters, this many may be misread, missing or
+    // joined by one too many, and the line still begins like a frame: spin
+    // fading takes a few, and a text that merely mentions the call sign is
+    // still far.
+    std::size_t maxHeadEdits = 5;
+    std::size_t maxLeadingCharacters = 2;  // stray characters before the head
+    std::size_t maxLostHeadCharacters = 2; // before the tone was found
+    std::size_t maxClosingShift = 2;       // characters gained or lost before the closing
+    // Within a line: a head within this many edits starts the next frame. Of
+    // 14 head characters, 11 in order read right from hexadecimal noise would
+    // happen about once in 1e9 positions.
+    std::size_t maxNextHeadEdits = 3;
+    // The next head is sought from the frame's length less this many
+    // characters: fading may lose a few characters of a frame.
+    std::size_t nextHeadReach = 12;
+};
+
 class FrameGrammar
 {
   public:
-    explicit FrameGrammar(FrameFormat format);
+    explicit FrameGrammar(FrameFormat format, FrameReadingSettings settings = {});
     // Holds spans into itself: not copied or moved once made.
     FrameGrammar(const FrameGrammar &) = delete;
     FrameGrammar &operator=(const FrameGrammar &) = delete;
@@ -57,6 +76,7 @@ class FrameGrammar
     [[nodiscard]] std::size_t headEdits(std::string_view text) const;
 
     FrameFormat m_format;
+    FrameReadingSettings m_settings;
     std::vector<CharacterSlot> m_slots;
     std::string m_fixedHead; // the head's first characters that have one choice each
 };

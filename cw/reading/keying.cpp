@@ -2,6 +2,7 @@
 
 #include "cw/floor.h"
 #include "cw/front/sliding_percentile.h"
+#include "cw/hops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,6 @@
 namespace orvanta::cw {
 
 namespace {
-
-constexpr std::size_t LevelStep = 8; // the on level is computed every few hops and held between
-// Morse keeps the key down a little under half of the time; high, as the
-// coherent envelope's ramps put most of a mark's hops below its peak.
-constexpr double OnPercentile = 0.9;
 
 // Centred moving average of the power (not of its logarithm: averaging the
 // power is what integrates the tone's energy over an element).
@@ -46,12 +42,13 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
     if (envelope.empty()) {
         return runs;
     }
-    const auto span =
-        std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(smoothSeconds / hopSeconds)));
+    const auto span = HopsIn(smoothSeconds, hopSeconds);
     const std::vector<float> smooth = Smoothed(envelope, span);
     const auto halfWindow =
         static_cast<std::size_t>(std::lround(0.5 * settings.levelWindowSeconds / hopSeconds));
-    std::vector<float> onLevels = SlidingPercentile(smooth, LevelStep, halfWindow, OnPercentile);
+    const std::size_t levelStep = HopsIn(settings.levelStepSeconds, hopSeconds);
+    std::vector<float> onLevels =
+        SlidingPercentile(smooth, levelStep, halfWindow, settings.onPercentile);
     for (float &level : onLevels) {
         level = std::log(std::max(level, PowerFloor)); // [ln power]
     }
@@ -63,7 +60,7 @@ std::vector<KeyingRun> DecideKeying(std::span<const float> envelope, double hopS
     std::size_t length = 0;
     runs.push_back({false, 0.0});
     for (std::size_t i = 0; i < smooth.size(); ++i) {
-        const float on = onLevels[i / LevelStep];
+        const float on = onLevels[i / levelStep];
         bool next = false;
         if (on >= minOn) {
             const float value = std::log(std::max(smooth[i], PowerFloor));

@@ -30,6 +30,10 @@ struct KeyingSettings
     double maxBelowOnDb = 7.0;       // but no further below the on level than this: the
                                      // envelope's edges are ramps as long as its window, and
                                      // half their amplitude marks the element's true edge
+    double levelStepSeconds = 0.040; // the on level is computed this often and held between
+    // Morse keeps the key down a little under half of the time; high, as the
+    // coherent envelope's ramps put most of a mark's hops below its peak.
+    double onPercentile = 0.9;
 };
 
 // Envelope values (tone over noise power, one per hop) to runs, alternating,

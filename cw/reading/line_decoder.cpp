@@ -16,14 +16,6 @@ namespace orvanta::cw {
 
 namespace {
 
-constexpr double FirstSmoothSeconds = 0.010; // before the speed is known: shorter than any dot
-constexpr double SmoothDots = 0.2;           // then: a fraction of a dot, no gap is smoothed away
-constexpr std::size_t MinMarksForTiming = 20;
-constexpr double LineMarginSeconds = 0.5;  // of silence kept around a line when it is read again
-constexpr std::size_t MaxLengthRepair = 3; // characters a frame reading may be off to be mended
-constexpr float MaxCharacterPrice = 16.0F; // [nats] more than a misread element costs
-constexpr std::size_t PriceSteps = 8;
-
 std::string Trimmed(const std::string &text)
 {
     const auto first = text.find_first_not_of(' ');
@@ -33,24 +25,28 @@ std::string Trimmed(const std::string &text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-MorseTiming Timing(std::span<const KeyingRun> runs, const ReadingOptions &settings)
+MorseTiming Timing(std::span<const KeyingRun> runs, const ReadingOptions &options)
 {
-    if (settings.wordsPerMinute > 0.0) {
-        return {1.2 / settings.wordsPerMinute, 0.0};
+    if (options.wordsPerMinute > 0.0) {
+        return {1.2 / options.wordsPerMinute, 0.0};
     }
-    return EstimateTiming(runs);
+    return EstimateTiming(runs, options.settings.timing);
 }
 
 // A first timing from hard decisions on the envelope: enough for the first
 // soft reading, which then gives each frame its own.
 MorseTiming RoughTiming(std::span<const float> envelope, double hopSeconds,
-                        const ReadingOptions &settings)
+                        const ReadingOptions &options)
 {
-    const std::vector<KeyingRun> first = DecideKeying(envelope, hopSeconds, FirstSmoothSeconds);
-    const MorseTiming rough = Timing(first, settings);
+    const ReadingSettings &settings = options.settings;
+    const std::vector<KeyingRun> first =
+        DecideKeying(envelope, hopSeconds, settings.lines.firstSmoothSeconds, settings.keying);
+    const MorseTiming rough = Timing(first, options);
     const std::vector<KeyingRun> runs =
-        MergeShortRuns(DecideKeying(envelope, hopSeconds, SmoothDots * rough.dotSeconds), rough);
-    return Timing(runs, settings);
+        MergeShortRuns(DecideKeying(envelope, hopSeconds,
+                                    settings.lines.smoothDots * rough.dotSeconds, settings.keying),
+                       rough);
+    return Timing(runs, options);
 }
 
 std::size_t BeginHop(const SoftReading &reading, std::size_t character)
@@ -98,11 +94,11 @@ struct FrameReading
 
 FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
                          const MorseTiming &timing, const FrameGrammar &frameGrammar,
-                         float characterCost)
+                         const ReadingSettings &settings, float characterCost)
 {
     TextGrammar grammar = frameGrammar.grammar();
     grammar.characterCost = characterCost;
-    FrameReading frame{DecodeSoft(evidence, hopSeconds, timing, grammar), {}};
+    FrameReading frame{DecodeSoft(evidence, hopSeconds, timing, grammar, settings.soft), {}};
     frame.text = std::string(frameGrammar.skippedHead(frame.reading.openingSlot)) +
                  ReadingText(frame.reading, 0, frame.reading.characters.size());
     return frame;
@@ -113,21 +109,24 @@ FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
 // of exactly that length is sought by putting a price on every character,
 // searched by halving, and taken when found.
 FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
-                       const MorseTiming &timing, const FrameGrammar &grammar)
+                       const MorseTiming &timing, const FrameGrammar &grammar,
+                       const ReadingSettings &settings)
 {
+    const LineSettings &lines = settings.lines;
     const std::size_t frameLength = grammar.length();
-    FrameReading best = ReadFrameAt(evidence, hopSeconds, timing, grammar, 0.0F);
+    FrameReading best = ReadFrameAt(evidence, hopSeconds, timing, grammar, settings, 0.0F);
     const std::size_t length = grammar.end(best.text);
-    if (length == frameLength || length + MaxLengthRepair < frameLength ||
-        length > frameLength + MaxLengthRepair) {
+    if (length == frameLength || length + lines.maxLengthRepair < frameLength ||
+        length > frameLength + lines.maxLengthRepair) {
         return best;
     }
     const bool tooLong = length > frameLength;
+    const auto maxPrice = static_cast<float>(lines.maxCharacterPrice);
     float from = 0.0F;
-    float toward = tooLong ? MaxCharacterPrice : -MaxCharacterPrice;
-    for (std::size_t step = 0; step < PriceSteps; ++step) {
+    float toward = tooLong ? maxPrice : -maxPrice;
+    for (std::size_t step = 0; step < lines.priceSteps; ++step) {
         const float price = 0.5F * (from + toward);
-        FrameReading frame = ReadFrameAt(evidence, hopSeconds, timing, grammar, price);
+        FrameReading frame = ReadFrameAt(evidence, hopSeconds, timing, grammar, settings, price);
         const std::size_t priced = grammar.end(frame.text);
         if (priced == frameLength) {
             return frame;
@@ -145,7 +144,7 @@ FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
 // is a line of its own.
 void AddLines(std::span<const float> evidence, double hopSeconds, const SoftReading &first,
               std::size_t from, std::size_t to, const MorseTiming &overall,
-              const ReadingOptions &settings, const FrameGrammar *frameGrammar, LineSink &lines)
+              const ReadingOptions &options, const FrameGrammar *frameGrammar, LineSink &lines)
 {
     // A free-text line's confidence: its least sure character.
     const std::vector<float> firstMargins =
@@ -171,22 +170,24 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     if (const std::optional<std::size_t> next =
             frameGrammar->nextHeadAt(std::string_view(compact).substr(*head))) {
         const std::size_t split = headFrom + *next;
-        AddLines(evidence, hopSeconds, first, from, split, overall, settings, frameGrammar, lines);
-        AddLines(evidence, hopSeconds, first, split, to, overall, settings, frameGrammar, lines);
+        AddLines(evidence, hopSeconds, first, from, split, overall, options, frameGrammar, lines);
+        AddLines(evidence, hopSeconds, first, split, to, overall, options, frameGrammar, lines);
         return;
     }
     const std::vector<KeyingRun> runs = ReadingRuns(first, headFrom, to, hopSeconds);
     const auto marks = static_cast<std::size_t>(
         std::count_if(runs.begin(), runs.end(), [](const KeyingRun &run) { return run.mark; }));
-    const MorseTiming timing = marks >= MinMarksForTiming ? Timing(runs, settings) : overall;
-    const auto margin = static_cast<std::size_t>(std::lround(LineMarginSeconds / hopSeconds));
+    const MorseTiming timing =
+        marks >= options.settings.lines.minMarksForTiming ? Timing(runs, options) : overall;
+    const auto margin = static_cast<std::size_t>(
+        std::lround(options.settings.lines.lineMarginSeconds / hopSeconds));
     std::size_t begin = BeginHop(first, headFrom) - std::min(BeginHop(first, headFrom), margin);
     if (headFrom > from) {
         begin = std::max(begin, (EndHop(first, headFrom - 1) + BeginHop(first, headFrom)) / 2);
     }
     const std::size_t end = std::min(evidence.size(), EndHop(first, to - 1) + margin);
-    const FrameReading read =
-        ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing, *frameGrammar);
+    const FrameReading read = ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing,
+                                        *frameGrammar, options.settings);
     const SoftReading &frame = read.reading;
     if (frame.characters.empty()) {
         add(ReadingText(first, from, to), BeginHop(first, from));
@@ -204,7 +205,7 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     for (std::size_t i = skipped.size(); i < marked.size(); ++i) {
         const float margin = margins[i - skipped.size()];
         confidence = std::min(confidence, margin);
-        if (margin < settings.doubtNats) {
+        if (margin < options.settings.lines.doubtNats) {
             marked[i] = DoubtfulCharacter;
             ++doubtful;
         }
@@ -217,7 +218,7 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
             ++rest;
         }
         if (rest < to) {
-            AddLines(evidence, hopSeconds, first, rest, to, overall, settings, frameGrammar, lines);
+            AddLines(evidence, hopSeconds, first, rest, to, overall, options, frameGrammar, lines);
         }
     }
 }
@@ -225,7 +226,7 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
 } // namespace
 
 std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
-                                          const ReadingOptions &settings)
+                                          const ReadingOptions &options)
 {
     const std::span<const float> envelope = transmission.envelope;
     const double hopSeconds = transmission.hopSeconds;
@@ -235,21 +236,23 @@ std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
     }
     LineSink sink(transmission, lines);
     std::optional<FrameGrammar> frameGrammar;
-    if (settings.frame) {
-        frameGrammar.emplace(*settings.frame);
+    if (options.frame) {
+        frameGrammar.emplace(*options.frame, options.settings.frame);
     }
-    const MorseTiming timing = RoughTiming(envelope, hopSeconds, settings);
-    const std::vector<float> evidence = MarkEvidence(envelope, hopSeconds);
-    const SoftReading reading = DecodeSoft(evidence, hopSeconds, timing, FreeText());
+    const MorseTiming timing = RoughTiming(envelope, hopSeconds, options);
+    const std::vector<float> evidence =
+        MarkEvidence(envelope, hopSeconds, options.settings.evidence);
+    const SoftReading reading =
+        DecodeSoft(evidence, hopSeconds, timing, FreeText(), options.settings.soft);
     const auto breakHops =
-        static_cast<std::size_t>(std::lround(settings.lineBreakSeconds / hopSeconds));
+        static_cast<std::size_t>(std::lround(options.settings.lines.lineBreakSeconds / hopSeconds));
     std::size_t from = 0;
     const std::size_t count = reading.characters.size();
     for (std::size_t c = 1; c <= count; ++c) {
         if (c < count && BeginHop(reading, c) - EndHop(reading, c - 1) < breakHops) {
             continue;
         }
-        AddLines(evidence, hopSeconds, reading, from, c, timing, settings,
+        AddLines(evidence, hopSeconds, reading, from, c, timing, options,
                  frameGrammar ? &*frameGrammar : nullptr, sink);
         from = c;
     }

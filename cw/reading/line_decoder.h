@@ -11,28 +11,59 @@
 // the thread. Reading is a pure function of its arguments.
 
 #include "cw/reading/frame_format.h"
+#include "cw/reading/frame_grammar.h"
+#include "cw/reading/keying.h"
+#include "cw/reading/mark_evidence.h"
+#include "cw/reading/morse_timing.h"
+#include "cw/reading/soft_sequence.h"
 #include "cw/transmission.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace orvanta::cw {
 
-struct ReadingOptions
+struct LineSettings
 {
-    double lineBreakSeconds = 1.5;    // a word gap at 10 WPM is 0.84 s
-    double wordsPerMinute = 0.0;      // 0: from the signal
-    std::optional<FrameFormat> frame; // the frames to read; none: free text only
-    // [nats] a frame's character read with less margin than this is doubtful
-    // (CharacterMargins), written as DoubtfulCharacter. Zero: where the
-    // evidence of its own hops leans to another reading and only the grammar
-    // and the timing chose it (on the benchmark this took every wrong frame
-    // at -3 and -6 dB out, and cost no frame from 0 dB up).
-    double doubtNats = 0.0;
+    double lineBreakSeconds = 1.5;      // a word gap at 10 WPM is 0.84 s
+    double firstSmoothSeconds = 0.010;  // before the speed is known: shorter than any dot
+    double smoothDots = 0.2;            // then: a fraction of a dot, no gap is smoothed away
+    std::size_t minMarksForTiming = 20; // a frame's own timing from at least this many marks
+    double lineMarginSeconds = 0.5;     // of silence kept around a line when it is read again
+    std::size_t maxLengthRepair = 3;    // characters a frame reading may be off to be mended
+    double maxCharacterPrice = 16.0;    // [nats] more than a misread element costs
+    std::size_t priceSteps = 8;         // halvings in the search for that price
+    // [nats] a frame's character read with less margin than this is
+    // doubtful (CharacterMargins), written as DoubtfulCharacter: the evidence
+    // of its own hops leans this far to another reading and only the grammar
+    // and the timing chose it. The margin is local and often negative in
+    // right readings of faded characters; at -4 nats the benchmark lost no
+    // frame from 0 dB up (at 0 and -2 it did) and most wrong frames at -6 dB
+    // were caught.
+    double doubtNats = -4.0;
+};
+
+// Every tuning value of the reading, stage by stage.
+struct ReadingSettings
+{
+    KeyingSettings keying;
+    TimingSettings timing;
+    MarkEvidenceSettings evidence;
+    SoftSequenceSettings soft;
+    FrameReadingSettings frame;
+    LineSettings lines;
 };
 
 inline constexpr char DoubtfulCharacter = '?';
+
+struct ReadingOptions
+{
+    double wordsPerMinute = 0.0;      // 0: from the signal
+    std::optional<FrameFormat> frame; // the frames to read; none: free text only
+    ReadingSettings settings;
+};
 
 [[nodiscard]] std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
                                                         const ReadingOptions &options);

@@ -1,25 +1,12 @@
 #include "cw/reading/mark_evidence.h"
 
 #include "cw/front/sliding_percentile.h"
+#include "cw/hops.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace orvanta::cw {
-
-namespace {
-
-constexpr std::size_t LevelStep = 8; // the level is computed every few hops and held between
-// Morse keeps the key down some 40-50 % of the time: this percentile of the
-// envelope around a hop lies within the marks' own values, so it follows the
-// key-down level wherever there is keying.
-constexpr double OnPercentile = 0.75;
-constexpr double MinOnLevel = 1.0; // [tone over noise power] below it nothing is told apart
-// One value far above the level (a click the noise estimate missed) must not
-// decide an element alone.
-constexpr double MaxHopEvidence = 12.0;
-
-} // namespace
 
 double LogBesselI0(double x)
 {
@@ -46,21 +33,22 @@ double LogBesselI0(double x)
 std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSeconds,
                                 MarkEvidenceSettings settings)
 {
-    const auto halfWindow = std::max<std::size_t>(
-        1, static_cast<std::size_t>(std::lround(0.5 * settings.levelWindowSeconds / hopSeconds)));
+    const auto halfWindow = HopsIn(0.5 * settings.levelWindowSeconds, hopSeconds);
+    const std::size_t levelStep = HopsIn(settings.levelStepSeconds, hopSeconds);
     const std::vector<float> levels =
-        SlidingPercentile(envelope, LevelStep, halfWindow, OnPercentile);
+        SlidingPercentile(envelope, levelStep, halfWindow, settings.onPercentile);
     std::vector<float> evidence(envelope.size());
     for (std::size_t i = 0; i < envelope.size(); ++i) {
         // The tone's power over the noise with the key down: noise alone
         // averages 1, what lies above it is the tone.
-        const double on = std::max(MinOnLevel, double{levels[i / LevelStep]} - 1.0);
+        const double on = std::max(settings.minOnLevel, double{levels[i / levelStep]} - 1.0);
         // Noise alone: exponential with mean 1; with the key down: Rician
         // with that power.
         const double value = std::max(0.0F, envelope[i]);
         const double ratio = -on + LogBesselI0(2.0 * std::sqrt(value * on));
-        evidence[i] = static_cast<float>(settings.hopWeight *
-                                         std::clamp(ratio, -MaxHopEvidence, MaxHopEvidence));
+        evidence[i] =
+            static_cast<float>(settings.hopWeight * std::clamp(ratio, -settings.maxHopEvidence,
+                                                               settings.maxHopEvidence));
     }
     return evidence;
 }

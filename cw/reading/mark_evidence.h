@@ -19,6 +19,15 @@ struct MarkEvidenceSettings
     // evidence is not independent: each counts for this share (0.2-0.6 read
     // about alike on the benchmark; 0.35 was best at -3 and -6 dB).
     double hopWeight = 0.35;
+    double levelStepSeconds = 0.040; // the level is computed this often and held between
+    // Morse keeps the key down some 40-50 % of the time: this percentile of
+    // the envelope around a hop lies within the marks' own values, so it
+    // follows the key-down level wherever there is keying.
+    double onPercentile = 0.75;
+    double minOnLevel = 1.0; // [tone over noise power] below it nothing is told apart
+    // [nats] one value far above the level (a click the noise estimate
+    // missed) must not decide an element alone.
+    double maxHopEvidence = 12.0;
 };
 
 // envelope: tone over noise power per hop, noise alone averaging 1.

@@ -8,13 +8,13 @@ namespace orvanta::cw {
 
 namespace {
 
-constexpr double RunCostCap = 0.3; // [ln ratio squared]; an odd run costs no more than this
 constexpr double DotUnits[] = {1.0, 3.0};
 constexpr double GapUnits[] = {1.0, 3.0, 7.0};
 
-template <std::size_t N> double FitCost(double seconds, double dot, const double (&units)[N])
+template <std::size_t N>
+double FitCost(double seconds, double dot, const double (&units)[N], double cap)
 {
-    double best = RunCostCap;
+    double best = cap;
     for (const double unit : units) {
         const double deviation = std::log(seconds / (unit * dot));
         best = std::min(best, deviation * deviation);
@@ -42,9 +42,9 @@ MorseTiming EstimateTiming(std::span<const KeyingRun> runs, TimingSettings setti
         double cost = 0.0;
         for (const KeyingRun &run : interior) {
             if (run.mark) {
-                cost += FitCost(run.seconds, dot, DotUnits);
+                cost += FitCost(run.seconds, dot, DotUnits, settings.runCostCap);
             } else if (run.seconds < 10.0 * dot) {
-                cost += FitCost(run.seconds, dot, GapUnits);
+                cost += FitCost(run.seconds, dot, GapUnits, settings.runCostCap);
             }
         }
         if (cost < bestCost) {

@@ -25,6 +25,7 @@ struct TimingSettings
 {
     double minDotSeconds = 0.025; // a little faster than 40 WPM (30 ms)
     double maxDotSeconds = 0.15;  // a little slower than 10 WPM (120 ms)
+    double runCostCap = 0.3;      // [ln ratio squared] an odd run costs no more than this
 };
 
 // The dot length that best explains the marks as dots and dashes and the

@@ -15,18 +15,8 @@ namespace orvanta::cw {
 
 namespace {
 
-// [ln ratio] spread of a mark's length around its multiple of the dot: an
-// electronic keyer's jitter (a few per cent) and what the envelope's blur
-// leaves once the timing's bias is taken out. Tight: wider spreads let a
-// faded gap or dot go unread far more often (the benchmark's passes at -3
-// and -6 dB: 0.25 gave twice the character errors of 0.1). Hand-sent Morse
-// with looser timing reads worse for it; beacons are keyed by machine.
-constexpr double MarkSigma = 0.10;
-constexpr double GapSigma = 0.12;          // gaps suffer more from fading
-constexpr double StepsPerDot = 8.0;        // the decoder's time resolution: enough for the jitter
-constexpr double WordGapShare = 0.2;       // of the gaps between characters
-constexpr PathScore OpeningSlotCost = 3.0; // for each slot skipped at the opening
-constexpr double MaxBiasDots = 1.0;        // more would leave the element gaps no length
+constexpr double StepsPerDot = 8.0; // the decoder's time resolution: enough for the jitter
+constexpr double MaxBiasDots = 1.0; // more would leave the element gaps no length
 
 // The lengths of marks and element gaps are one-byte back pointers: the
 // longest, a dash lengthened by the bias, must fit one at this time
@@ -84,23 +74,28 @@ class StepEvidence
 // in steps, and what the grammar makes of its gaps between characters.
 struct ElementDurations
 {
-    ElementDurations(const MorseTiming &timing, double stepSeconds, bool blanks)
+    ElementDurations(const MorseTiming &timing, double stepSeconds, bool blanks,
+                     const SoftSequenceSettings &settings)
         : ElementDurations(timing.dotSeconds / stepSeconds,
                            std::clamp(timing.markBiasSeconds, -MaxBiasDots * timing.dotSeconds,
                                       MaxBiasDots * timing.dotSeconds) /
                                stepSeconds,
-                           blanks)
+                           blanks, settings)
     {}
 
-    ElementDurations(double unit, double bias, bool blanks)
-        : marks{DurationTable(unit + bias, MarkSigma), DurationTable(3.0 * unit + bias, MarkSigma)},
-          elementGap(unit - bias, GapSigma), characterGap(3.0 * unit - bias, GapSigma),
-          wordGap(7.0 * unit - bias, GapSigma),
-          characterGapPrior(blanks ? static_cast<PathScore>(std::log(1.0 - WordGapShare))
+    ElementDurations(double unit, double bias, bool blanks, const SoftSequenceSettings &settings)
+        : marks{DurationTable(unit + bias, settings.markSigma),
+                DurationTable(3.0 * unit + bias, settings.markSigma)},
+          elementGap(unit - bias, settings.gapSigma),
+          characterGap(3.0 * unit - bias, settings.gapSigma),
+          wordGap(7.0 * unit - bias, settings.gapSigma),
+          characterGapPrior(blanks ? static_cast<PathScore>(std::log(1.0 - settings.wordGapShare))
                                    : PathScore{}),
-          wordGapPrior(blanks ? static_cast<PathScore>(std::log(WordGapShare)) : PathScore{}),
+          wordGapPrior(blanks ? static_cast<PathScore>(std::log(settings.wordGapShare))
+                              : PathScore{}),
           wordEntry(blanks ? Entry::WordGap : Entry::CharacterGap),
-          wordTail(wordGap.longestScore() + wordGapPrior)
+          wordTail(wordGap.longestScore() + wordGapPrior),
+          openingSlotPrior(static_cast<PathScore>(-settings.openingSlotCost))
     {}
 
     [[nodiscard]] std::size_t longest() const
@@ -118,6 +113,7 @@ struct ElementDurations
     Entry wordEntry = Entry::WordGap;  // how a word gap enters a boundary
     // Longer silences are word gaps too, at the price of the longest one.
     PathScore wordTail = Impossible;
+    PathScore openingSlotPrior = 0.0; // for each slot skipped at the opening
 };
 
 // Where the best reading ends: after a character closed at `step`, its
@@ -138,8 +134,8 @@ class ForwardPass
     ForwardPass(const StepEvidence &steps, const ElementDurations &durations, const CodeTree &tree,
                 const TextGrammar &grammar, SoftLattice &lattice)
         : m_steps(steps), m_durations(durations), m_tree(tree), m_grammar(grammar),
-          m_lattice(lattice), m_tail(grammar.slots.size(), Impossible),
-          m_tailFrom(grammar.slots.size(), 0)
+          m_lattice(lattice), m_tail(grammar.characterSlots.size(), Impossible),
+          m_tailFrom(grammar.characterSlots.size(), 0)
     {
         m_lattice.boundary(0, 0) = 0.0;
         m_lattice.boundaryBack(0, 0) = {0, Entry::Start};
@@ -150,10 +146,10 @@ class ForwardPass
         m_lattice.clearStep(k);
         marksEnding(k);
         gapsEnding(k);
-        for (std::size_t t = 0; t < m_grammar.slots.size(); ++t) {
+        for (std::size_t t = 0; t < m_grammar.characterSlots.size(); ++t) {
             boundaryReached(k, t);
         }
-        for (std::size_t t = 0; t < m_grammar.slots.size(); ++t) {
+        for (std::size_t t = 0; t < m_grammar.characterSlots.size(); ++t) {
             if (m_lattice.closed(k, t) > m_end.score) {
                 m_end = {m_lattice.closed(k, t), k, t};
             }
@@ -200,7 +196,7 @@ void ForwardPass::marksEnding(std::size_t k)
         if (best == Impossible || node.character == 0) {
             continue;
         }
-        const std::size_t into = m_grammar.slots[node.slot].next;
+        const std::size_t into = m_grammar.characterSlots[node.slot].next;
         const PathScore score = best + node.prior - m_grammar.characterCost;
         PathScore &target = m_lattice.closed(k, into);
         if (score > target) {
@@ -260,7 +256,7 @@ void ForwardPass::boundaryReached(std::size_t k, std::size_t t)
 {
     PathScore best = Impossible;
     SoftLattice::GapBack back = bestGap(k, t, best);
-    const PathScore opening = -OpeningSlotCost * static_cast<PathScore>(t);
+    const PathScore opening = m_durations.openingSlotPrior * static_cast<PathScore>(t);
     if (t < m_grammar.openingSlots && best < opening) {
         // Silence before the first character costs nothing (and a reading
         // that scores below it is noise, read as silence).
@@ -330,15 +326,16 @@ TextGrammar FreeText()
 }
 
 SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
-                       const MorseTiming &timing, const TextGrammar &grammar)
+                       const MorseTiming &timing, const TextGrammar &grammar,
+                       const SoftSequenceSettings &settings)
 {
-    if (evidence.empty() || grammar.slots.empty()) {
+    if (evidence.empty() || grammar.characterSlots.empty()) {
         return {};
     }
     const StepEvidence steps(evidence, hopSeconds, timing.dotSeconds);
-    const ElementDurations durations(timing, steps.stepSeconds(), grammar.blanks);
-    const CodeTree tree(grammar.slots);
-    SoftLattice lattice(steps.count(), tree.nodes.size(), grammar.slots.size(),
+    const ElementDurations durations(timing, steps.stepSeconds(), grammar.blanks, settings);
+    const CodeTree tree(grammar.characterSlots);
+    SoftLattice lattice(steps.count(), tree.nodes.size(), grammar.characterSlots.size(),
                         durations.longest());
     ForwardPass pass(steps, durations, tree, grammar, lattice);
     for (std::size_t k = 1; k <= steps.count(); ++k) {

@@ -21,6 +21,21 @@
 
 namespace orvanta::cw {
 
+struct SoftSequenceSettings
+{
+    // [ln ratio] spread of a mark's length around its multiple of the dot:
+    // an electronic keyer's jitter (a few per cent) and what the envelope's
+    // blur leaves once the timing's bias is taken out. Tight: wider spreads
+    // let a faded gap or dot go unread far more often (the benchmark's passes
+    // at -3 and -6 dB: 0.25 gave twice the character errors of 0.1).
+    // Hand-sent Morse with looser timing reads worse for it; beacons are
+    // keyed by machine.
+    double markSigma = 0.10;
+    double gapSigma = 0.12;       // [ln ratio] gaps suffer more from fading
+    double wordGapShare = 0.2;    // of the gaps between characters
+    double openingSlotCost = 3.0; // [nats] for each slot skipped at the opening
+};
+
 struct CharacterSlot
 {
     std::string_view alphabet; // characters allowed here; empty: every character
@@ -33,7 +48,7 @@ struct CharacterSlot
 
 struct TextGrammar
 {
-    std::span<const CharacterSlot> slots; // the first character is read in slots[0]
+    std::span<const CharacterSlot> characterSlots; // the first character is read in the first
     // The line may open in any of the first few slots, at a price, when the
     // characters of the others were lost before the tone was found.
     std::size_t openingSlots = 1;
@@ -66,7 +81,8 @@ struct SoftReading
 // hopSeconds (MarkEvidence). Silence before the first and after the last
 // mark costs nothing.
 [[nodiscard]] SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
-                                     const MorseTiming &timing, const TextGrammar &grammar);
+                                     const MorseTiming &timing, const TextGrammar &grammar,
+                                     const SoftSequenceSettings &settings = {});
 
 // The grammar of free text: every character may follow every other.
 [[nodiscard]] TextGrammar FreeText();

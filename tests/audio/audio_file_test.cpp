@@ -55,10 +55,9 @@ Decoded DecodeFile(const fs::path &path)
     if (!opened.file) {
         return decoded;
     }
-    decoded.outcome =
-        DecodeAudio(*opened.file, {},
-                    {[&decoded](const cw::DecodedLine &line) { decoded.lines.push_back(line.text); },
-                     {}});
+    decoded.outcome = DecodeAudio(
+        *opened.file, {},
+        {[&decoded](const cw::DecodedLine &line) { decoded.lines.push_back(line.text); }, {}});
     return decoded;
 }
 

@@ -29,6 +29,7 @@ TEST(ParseCwOptions, AcceptsTheDocumentedForms)
          {.toneHz = 3500.0, .rawRateHz = 8000.0, .files = {}}},
         {"-- ends options", {"--", "--raw"}, {.files = {"--raw"}}},
         {"help", {"--help"}, {.help = true, .files = {"-"}}},
+        {"times", {"a.wav", "--timestamps"}, {.files = {"a.wav"}, .timestamps = true}},
         {"version", {"--version"}, {.version = true, .files = {"-"}}},
     };
     for (const GoodCase &c : cases) {

@@ -169,6 +169,25 @@ TEST_F(OrvantaCw, BeaconFrameFromARecordingReachesOrvantaDecode)
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
 }
 
+TEST_F(OrvantaCw, TimestampsGiveUtcFromASatnogsNameElseTheOffsetAndReachOrvantaDecode)
+{
+    // The frame's first mark comes after a second of silence.
+    const std::string satnogs = "satnogs_1234567_2026-12-13T10-00-00.flac";
+    const ProcessResult run =
+        RunShell("cp frame.flac " + satnogs + " && $P --timestamps " + satnogs + " frame.flac");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "2026-12-13T10:00:01.0Z\t" + Frame + "\n" + "+00:00:01.0\t" + Frame + "\n");
+
+    const ProcessResult decoded =
+        RunShell("set -o pipefail; $P --timestamps " + satnogs + " | $D --format jsonl");
+    EXPECT_EQ(decoded.status, 0);
+    EXPECT_TRUE(decoded.out.starts_with("{\"record\":1,\"time\":\"2026-12-13T10:00:01.0Z\","
+                                        "\"line\":\"" +
+                                        Frame + "\""))
+        << decoded.out;
+}
+
 TEST_F(OrvantaCw, ClosedOutputPipeEndsQuietly)
 {
     const ProcessResult run =

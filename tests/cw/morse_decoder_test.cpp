@@ -17,7 +17,7 @@ namespace sim = orvanta::sim;
 std::vector<DecodedLine> DecodeLinesInChunks(const std::vector<float> &samples, double rateHz,
                                              std::size_t chunk)
 {
-    MorseDecoder decoder(rateHz, {0.0, 0.0, orvanta::cli::BeaconFrameFormat()});
+    MorseDecoder decoder(rateHz, orvanta::cli::BeaconDecoderOptions());
     for (std::size_t at = 0; at < samples.size(); at += chunk) {
         decoder.push(std::span(samples).subspan(at, std::min(chunk, samples.size() - at)));
     }

@@ -1,6 +1,6 @@
 #include "cli/beacon_format.h"
-#include "cw/reading/frame_grammar.h"
 #include "cw/morse/morse_table.h"
+#include "cw/reading/frame_grammar.h"
 #include "cw/reading/soft_sequence.h"
 
 #include <array>

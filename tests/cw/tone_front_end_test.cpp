@@ -1,5 +1,5 @@
-#include "sim/channel.h"
 #include "cw/front/tone_front_end.h"
+#include "sim/channel.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
