@@ -162,8 +162,8 @@ void MeasureRow(const bench::Condition &condition, const Options &options)
     const bool multimon = options.multimon != "none";
     std::printf("\n== %s: %s\n", std::string(condition.name).c_str(),
                 std::string(condition.description).c_str());
-    std::printf("%7s  %12s  %8s  %6s  %6s  %14s  %8s  %6s\n", "SNR", "frames exact", "CER", "false",
-                "merged", "multimon exact", "CER", "audio");
+    std::printf("%7s  %12s  %8s  %6s  %6s  %6s  %14s  %8s  %6s\n", "SNR", "frames exact", "CER",
+                "false", "doubt", "merged", "multimon exact", "CER", "audio");
     bool others = false;
     for (const double snr : RowSnrs(condition, options)) {
         bench::Score ours;
@@ -201,9 +201,9 @@ void MeasureRow(const bench::Condition &condition, const Options &options)
             std::printf("%7s  %s\n", SnrText(snr).c_str(), error.c_str());
             continue;
         }
-        std::printf("%7s  %4zu/%-3zu %3.0f %%  %6.2f %%  %6zu  %6s  ", SnrText(snr).c_str(),
+        std::printf("%7s  %4zu/%-3zu %3.0f %%  %6.2f %%  %6zu  %6zu  %6s  ", SnrText(snr).c_str(),
                     ours.exact, ours.frames, ours.exactShare(), ours.errorRate(), ours.falseFrames,
-                    others ? std::to_string(ours.merged).c_str() : "-");
+                    ours.doubtful, others ? std::to_string(ours.merged).c_str() : "-");
         if (multimon) {
             std::printf("%6zu/%-3zu %3.0f %%  %6.1f %%  ", theirs.exact, theirs.frames,
                         theirs.exactShare(), theirs.errorRate());

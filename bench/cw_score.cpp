@@ -90,7 +90,10 @@ std::size_t EditDistance(const std::string &a, const std::string &b)
 bool ReadsAsFrame(const std::string &line)
 {
     const std::string text = WithoutBlanks(line);
-    return text.size() == FrameLength && text.starts_with(CallPrefix);
+    // A doubtful character ('?') keeps a line from reading as a frame.
+    return text.size() == FrameLength && text.starts_with(CallPrefix) &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 void Score::addLines(const std::vector<std::string> &sent, const std::vector<std::string> &lines,
@@ -107,6 +110,7 @@ void Score::addLines(const std::vector<std::string> &sent, const std::vector<std
     for (std::size_t i = 0; i < read.size(); ++i) {
         const bool sentOne = std::find(sent.begin(), sent.end(), read[i]) != sent.end();
         falseFrames += ReadsAsFrame(lines[i]) && !sentOne ? 1 : 0;
+        doubtful += read[i].find('?') != std::string::npos ? 1 : 0;
         if (!other.empty() && !sentOne) {
             merged += HoldsRunOf(read[i], sent, BeaconRun) && HoldsOtherText(read[i], sent, other)
                           ? 1

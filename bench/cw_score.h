@@ -15,8 +15,8 @@ std::string WithoutBlanks(const std::string &text);
 
 std::size_t EditDistance(const std::string &a, const std::string &b);
 
-// 122 characters without blanks and the beacon's "BJ1S" first: a line a
-// reader of the output would take for a frame.
+// 122 letters and digits without blanks and the beacon's "BJ1S" first: a
+// line a reader of the output would take for a frame.
 bool ReadsAsFrame(const std::string &line);
 
 struct Score
@@ -27,6 +27,7 @@ struct Score
     std::size_t errors = 0;      // edit distance of all lines joined to all frames joined
     std::size_t falseFrames = 0; // lines that read as a frame and are none of those sent
     std::size_t merged = 0;      // beacon lines holding another station's text
+    std::size_t doubtful = 0;    // lines holding doubtful characters ('?'), no frame
 
     // Our decoder: lines to match one by one. otherTexts are what other
     // stations keyed in the passband.

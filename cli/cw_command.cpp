@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -66,25 +67,35 @@ cw::DecoderOptions DecoderOptionsOf(const CwOptions &options)
 std::string LineText(const cw::DecodedLine &line, const CwOptions &options,
                      std::optional<double> startUnixSeconds)
 {
+    std::string text = line.text;
+    if (options.confidence) {
+        char margin[32];
+        std::snprintf(margin, sizeof margin, "\t%.1f", static_cast<double>(line.confidence));
+        text += margin;
+    }
     if (!options.timestamps) {
-        return line.text;
+        return text;
     }
     const std::string time = startUnixSeconds ? UtcTimeText(*startUnixSeconds + line.startSeconds)
                                               : OffsetTimeText(line.startSeconds);
-    return time + '\t' + line.text;
+    return time + '\t' + text;
 }
 
 // Decodes a source to its end, each line written as soon as it is complete;
 // false when it could not be read to its end.
 bool Decode(audio::SampleSource &source, std::string_view label, const CwOptions &options,
-            std::optional<double> startUnixSeconds, StandardStreams streams, LineWriter &out)
+            std::optional<double> startUnixSeconds, StandardStreams streams, LineWriter &out,
+            std::size_t &doubtfulLines)
 {
-    const audio::DecodeOutcome outcome = audio::DecodeAudio(
-        source, DecoderOptionsOf(options),
-        {[&](const cw::DecodedLine &line) { out.write(LineText(line, options, startUnixSeconds)); },
-         [&out](double /*fraction*/) {
-             return !out.failed();
-         }});
+    const audio::DecodeOutcome outcome =
+        audio::DecodeAudio(source, DecoderOptionsOf(options),
+                           {[&](const cw::DecodedLine &line) {
+                                doubtfulLines += line.doubtful > 0 ? 1 : 0;
+                                out.write(LineText(line, options, startUnixSeconds));
+                            },
+                            [&out](double /*fraction*/) {
+                                return !out.failed();
+                            }});
     if (!outcome.error.empty()) {
         ReportFailure(streams.error, label, outcome.error);
         return false;
@@ -94,7 +105,7 @@ bool Decode(audio::SampleSource &source, std::string_view label, const CwOptions
 
 // Decodes one recording; false when it could not be read to its end.
 bool DecodeRecording(const std::string &file, const CwOptions &options, StandardStreams streams,
-                     LineWriter &out)
+                     LineWriter &out, std::size_t &doubtfulLines)
 {
     const bool standardInput = file == "-";
     const std::string_view label = standardInput ? StandardInputLabel : std::string_view(file);
@@ -105,7 +116,7 @@ bool DecodeRecording(const std::string &file, const CwOptions &options, Standard
         return false;
     }
     const std::optional<double> start = standardInput ? std::nullopt : RecordingStartFromName(file);
-    return Decode(*opened.file, label, options, start, streams, out);
+    return Decode(*opened.file, label, options, start, streams, out, doubtfulLines);
 }
 
 } // namespace
@@ -130,13 +141,14 @@ int RunCwCommand(std::span<const std::string_view> arguments, StandardStreams st
 
     LineWriter out(streams.output);
     int status = ExitSuccess;
+    std::size_t doubtfulLines = 0;
     if (options.rawRateHz > 0.0) {
         audio::RawInput raw(streams.input, options.rawRateHz);
         // Live samples: the clock tells when the stream began.
         const double now =
             std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
-        if (!Decode(raw, StandardInputLabel, options, now, streams, out)) {
+        if (!Decode(raw, StandardInputLabel, options, now, streams, out, doubtfulLines)) {
             status = ExitUnreadableInput;
         }
     }
@@ -144,9 +156,15 @@ int RunCwCommand(std::span<const std::string_view> arguments, StandardStreams st
         if (out.failed()) {
             break;
         }
-        if (!DecodeRecording(file, options, streams, out)) {
+        if (!DecodeRecording(file, options, streams, out, doubtfulLines)) {
             status = ExitUnreadableInput;
         }
+    }
+    if (doubtfulLines > 0) {
+        WriteMessage(streams.error, std::string(CwProgramName) + ": " +
+                                        std::to_string(doubtfulLines) +
+                                        (doubtfulLines == 1 ? " line" : " lines") +
+                                        " with doubtful characters, written as '?'\n");
     }
     // A reader that stops early (head) closes the pipe: that is its choice,
     // not a failure, so the program ends quietly.

@@ -75,6 +75,8 @@ ParsedCwOptions ParseCwOptions(std::span<const std::string_view> arguments)
             options.version = true;
         } else if (argument == "--timestamps") {
             options.timestamps = true;
+        } else if (argument == "--confidence") {
+            options.confidence = true;
         } else if (const ValueOption *option = ValueOptionNamed(argument)) {
             std::string_view value;
             if (argument != option->name) {
@@ -113,9 +115,8 @@ std::string CwUsageText()
     const auto range = [](std::string_view name) {
         return RangeText(*ValueOptionNamed(name));
     };
-    return "Usage: orvanta-cw [--tone HZ] [--wpm N] [--raw RATE] [--timestamps] [--help] "
-           "[--version]\n"
-           "                  [FILE ...]\n"
+    return "Usage: orvanta-cw [--tone HZ] [--wpm N] [--raw RATE] [--timestamps] [--confidence]\n"
+           "                  [--help] [--version] [FILE ...]\n"
            "Decodes the Morse of the XW-2 beacons in recordings into text, one transmission\n"
            "per line, ready for orvanta-decode. Reads WAV, FLAC, Ogg Vorbis, Opus and the\n"
            "other formats of libsndfile, mono or stereo, at " +
@@ -140,8 +141,16 @@ std::string CwUsageText()
            "              was sent: UTC as 2026-12-13T10:00:05.2Z for --raw (the clock)\n"
            "              and for recordings named satnogs_<id>_<YYYY-MM-DDTHH-MM-SS>.*,\n"
            "              else the offset from the recording's start, as +00:01:23.4\n"
+           "  --confidence\n"
+           "              print each line as TEXT<TAB>CONFIDENCE (after TIME<TAB> with\n"
+           "              --timestamps): how sure the reading is of its least sure\n"
+           "              character, in nats of evidence, as 12.3; below 0 the signal\n"
+           "              itself leaned to another reading\n"
            "  --help      show this help and exit\n"
            "  --version   show the version and exit\n"
+           "\n"
+           "A frame's characters read too doubtfully are written as '?', so the line is\n"
+           "not taken for a frame; their lines are counted on standard error.\n"
            "\n"
            "Exit status: 0 when every FILE was read (also when nothing was decoded),\n"
            "1 when a FILE could not be read to its end, 2 on a bad option.\n";

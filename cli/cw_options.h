@@ -20,6 +20,7 @@ struct CwOptions
     bool version = false;
     std::vector<std::string> files; // "-" for standard input; empty with --raw
     bool timestamps = false;        // each line as TIME<TAB>TEXT
+    bool confidence = false;        // each line as TEXT<TAB>CONFIDENCE
 
     bool operator==(const CwOptions &) const = default;
 };

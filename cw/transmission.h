@@ -4,6 +4,7 @@
 // tracker's acquiring a tone to its letting it go, as the envelope of the tone
 // along its track; and what the reading gives back: its lines.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ struct DecodedLine
 {
     std::string text;
     double startSeconds = 0.0; // [s] from the stream's first sample to the line's first mark
+    // [nats] how sure the reading is of its least sure character: the evidence
+    // that would have to be overturned for it to read otherwise.
+    float confidence = 0.0F;
+    // Characters of a frame reading too doubtful to pass, written as '?' so
+    // the line no longer reads as a frame.
+    std::size_t doubtful = 0;
 
     bool operator==(const DecodedLine &) const = default;
 };

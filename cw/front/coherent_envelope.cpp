@@ -140,6 +140,14 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
         }
         squares[k] = weights[k] * shared;
     }
+    std::vector<float> power(count);
+    std::transform(sums.begin(), sums.end(), power.begin(),
+                   [](std::complex<float> sum) { return std::norm(sum); });
+    const std::size_t levelStep = hops(settings.noiseStepSeconds);
+    const std::vector<float> toneLevels = SlidingPercentile(
+        power, levelStep, hops(settings.toneLevelSeconds) / 2, settings.toneLevelPercentile);
+    const std::vector<float> keyUpLevels = SlidingPercentile(
+        power, levelStep, hops(settings.keyUpSeconds) / 2, settings.keyUpPercentile);
     std::vector<float> envelope(count);
     const std::size_t behind = weights.size() / 2;
     for (std::size_t i = 0; i < count; ++i) {
@@ -149,7 +157,9 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
                 noiseSum += squares[k] * noise[i + k - behind];
             }
         }
-        envelope[i] = std::norm(sums[i]) / std::max(noiseSum, PowerFloor);
+        const float noiseFloor = NoiseUnderTone * toneLevels[i / levelStep];
+        const float keyUp = keyUpLevels[i / levelStep];
+        envelope[i] = power[i] / std::max({noiseSum, keyUp, noiseFloor, PowerFloor});
     }
     return envelope;
 }

@@ -29,6 +29,18 @@ struct CoherentEnvelopeSettings
     // (measured on noise alone, where the envelope then averages 1).
     double noisePercentile = 0.25;
     double lowToMean = 1.25;
+    // The tone's key-down level, for the noise floor under it
+    // (NoiseUnderTone): a high percentile of the sums' power over this much,
+    // which holds marks at any speed and still follows deep spin fading.
+    double toneLevelSeconds = 1.0;
+    double toneLevelPercentile = 0.9;
+    // The key-up level: a low percentile of the sums' power over this much.
+    // In noise alone it lies far under the noise's mean and changes nothing;
+    // where a carrier's leakage or its beat with the tone stays in the sums
+    // through the gaps, it is that level, and the gaps read as key-up however
+    // steady it is. Two seconds hold gaps enough even in a run of dashes.
+    double keyUpSeconds = 2.0;
+    double keyUpPercentile = 0.1;
 };
 
 // mixedHops: one sum per hop (ToneMixer); hopNoise: the mean power noise

@@ -68,7 +68,7 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
         return;
     }
     const double localScore = follow(scores, keyedPower, sought);
-    watchRival(scores, best, localScore);
+    watchRival(scores, keyedPower, best, localScore);
     m_pending.push_back({true, toHz(m_bin)});
     if (m_silentSeconds >= m_settings.loseSeconds) {
         m_active = false;
@@ -149,12 +149,32 @@ void ToneTracker::keepWithin(Band sought)
     }
 }
 
-void ToneTracker::watchRival(std::span<const float> scores, std::size_t best, double localScore)
+double ToneTracker::keyedNearTrack(std::span<const float> keyedPower) const
+{
+    const double searchBins = m_settings.searchHz / m_binHz;
+    const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(m_bin - searchBins)));
+    const auto to =
+        std::min(keyedPower.size(), static_cast<std::size_t>(std::ceil(m_bin + searchBins)) + 1);
+    double most = 0.0;
+    for (std::size_t k = from; k < to; ++k) {
+        most = std::max(most, double{keyedPower[k]});
+    }
+    return most;
+}
+
+void ToneTracker::watchRival(std::span<const float> scores, std::span<const float> keyedPower,
+                             std::size_t best, double localScore)
 {
     const double searchBins = m_settings.searchHz / m_binHz;
     const double bestScore = scores[best];
+    // A rival keys power of its own: a very strong tone's leakage and its
+    // beat with a carrier score as keyed far from it, though they key a
+    // millionth of its power.
+    const bool keysEnough =
+        keyedPower.size() != scores.size() ||
+        keyedPower[best] >= m_settings.rivalKeyedShare * keyedNearTrack(keyedPower);
     const bool rival = bestScore >= m_settings.acquireScore && bestScore > 2.0 * localScore &&
-                       std::abs(static_cast<double>(best) - m_bin) > searchBins;
+                       keysEnough && std::abs(static_cast<double>(best) - m_bin) > searchBins;
     if (rival && m_rivalBin >= 0.0 &&
         std::abs(static_cast<double>(best) - m_rivalBin) <= searchBins) {
         m_rivalSeconds += m_blockSeconds;

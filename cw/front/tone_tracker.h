@@ -43,6 +43,7 @@ struct ToneTrackerSettings
     // at its greatest length, in the middle of a frame.
     double loseSeconds = 1.5;
     double rivalSeconds = 1.0;      // a better tone this long takes the track
+    double rivalKeyedShare = 0.01;  // if it keys at least this share of the track's keyed power
     double backfillSeconds = 2.0;   // how far an acquisition reaches back
     double lowHz = ToneRangeHz.low; // [Hz] tones sought
     double highHz = ToneRangeHz.high;
@@ -79,7 +80,10 @@ class ToneTracker
     // A track at the band's edge stops there, its drift with it.
     void keepWithin(Band sought);
     // Hands the track to the best bin, once it has outscored the track long enough.
-    void watchRival(std::span<const float> scores, std::size_t best, double localScore);
+    void watchRival(std::span<const float> scores, std::span<const float> keyedPower,
+                    std::size_t best, double localScore);
+    // The most keyed power within the search span around the track.
+    [[nodiscard]] double keyedNearTrack(std::span<const float> keyedPower) const;
     [[nodiscard]] double refinedPeak(std::span<const float> scores, std::size_t bin) const;
     [[nodiscard]] double toHz(double bin) const { return m_firstBinHz + bin * m_binHz; }
 

@@ -61,6 +61,24 @@ std::optional<std::size_t> FrameGrammar::headAt(std::string_view text) const
     return at;
 }
 
+std::optional<std::size_t> FrameGrammar::nextHeadAt(std::string_view text) const
+{
+    const std::size_t reach = m_settings.nextHeadReach;
+    const std::size_t edits = m_settings.maxNextHeadEdits;
+    if (m_format.head.empty() || m_format.length <= reach) {
+        return std::nullopt;
+    }
+    for (std::size_t offset = m_format.length - reach; offset < text.size(); ++offset) {
+        // The head itself, not a head that ends in the text's last characters.
+        if (text.size() - offset + edits >= m_format.head.size() &&
+            headEdits(text.substr(offset)) <= edits &&
+            m_format.head.front().find(text[offset]) != std::string::npos) {
+            return offset;
+        }
+    }
+    return std::nullopt;
+}
+
 TextGrammar FrameGrammar::grammar() const
 {
     return {m_slots, m_fixedHead.size() + 1, false};

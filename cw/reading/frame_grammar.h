@@ -27,6 +27,13 @@ struct FrameReadingSettings
     std::size_t maxLeadingCharacters = 2;  // stray characters before the head
     std::size_t maxLostHeadCharacters = 2; // before the tone was found
     std::size_t maxClosingShift = 2;       // characters gained or lost before the closing
+    // Within a line: a head within this many edits starts the next frame. Of
+    // 14 head characters, 11 in order read right from hexadecimal noise would
+    // happen about once in 1e9 positions.
+    std::size_t maxNextHeadEdits = 3;
+    // The next head is sought from the frame's length less this many
+    // characters: fading may lose a few characters of a frame.
+    std::size_t nextHeadReach = 12;
 };
 
 class FrameGrammar
@@ -44,6 +51,13 @@ class FrameGrammar
     // head (characters misread, lost or split in two); nothing when text does
     // not begin like a frame.
     [[nodiscard]] std::optional<std::size_t> headAt(std::string_view text) const;
+
+    // Where the next frame's head starts in text (blanks removed), searched
+    // from where the frame that starts at 0 would end less a few characters:
+    // frames a second or less apart read as one line until the grammar says
+    // where one ends and the next begins. Stricter than headAt(), as the body
+    // of a frame is long enough to hold near-heads by chance.
+    [[nodiscard]] std::optional<std::size_t> nextHeadAt(std::string_view text) const;
 
     // The grammar for soft decoding: no blanks; the reading may open a
     // character or two into the head, where the head's characters are fixed.

@@ -1,5 +1,6 @@
 #include "cw/reading/line_decoder.h"
 
+#include "cw/reading/character_confidence.h"
 #include "cw/reading/frame_grammar.h"
 #include "cw/reading/keying.h"
 #include "cw/reading/mark_evidence.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace orvanta::cw {
@@ -51,12 +53,14 @@ class LineSink
           m_lines(lines)
     {}
 
-    void add(const std::string &text, std::size_t hop)
+    // confidence: the least margin of the line's characters.
+    void add(const std::string &text, std::size_t hop, float confidence, std::size_t doubtful = 0)
     {
         std::string trimmed = Trimmed(text);
         if (!trimmed.empty()) {
-            m_lines.push_back(
-                {std::move(trimmed), m_startSeconds + static_cast<double>(hop) * m_hopSeconds});
+            m_lines.push_back({std::move(trimmed),
+                               m_startSeconds + static_cast<double>(hop) * m_hopSeconds, confidence,
+                               doubtful});
         }
     }
 
@@ -126,8 +130,14 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
               std::size_t from, std::size_t to, const MorseTiming &overall,
               const ReadingOptions &options, const FrameGrammar *frameGrammar, LineSink &lines)
 {
-    const auto add = [&lines](const std::string &text, std::size_t hop) {
-        lines.add(text, hop);
+    // A free-text line's confidence: its least sure character.
+    const std::vector<float> firstMargins =
+        CharacterMargins(first, evidence, overall.dotSeconds / hopSeconds);
+    const auto add = [&](const std::string &text, std::size_t hop) {
+        const auto at = [&](std::size_t c) {
+            return firstMargins.begin() + static_cast<std::ptrdiff_t>(c);
+        };
+        lines.add(text, hop, from < to ? *std::min_element(at(from), at(to)) : 0.0F);
     };
     std::string compact;
     for (std::size_t c = from; c < to; ++c) {
@@ -140,6 +150,14 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
         return;
     }
     const std::size_t headFrom = from + *head;
+    // A second frame run into this line: each read apart.
+    if (const std::optional<std::size_t> next =
+            frameGrammar->nextHeadAt(std::string_view(compact).substr(*head))) {
+        const std::size_t split = headFrom + *next;
+        AddLines(evidence, hopSeconds, first, from, split, overall, options, frameGrammar, lines);
+        AddLines(evidence, hopSeconds, first, split, to, overall, options, frameGrammar, lines);
+        return;
+    }
     const std::vector<KeyingRun> runs = ReadingRuns(first, headFrom, to, hopSeconds);
     const auto marks = static_cast<std::size_t>(
         std::count_if(runs.begin(), runs.end(), [](const KeyingRun &run) { return run.mark; }));
@@ -162,7 +180,21 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     const std::string_view skipped = frameGrammar->skippedHead(frame.openingSlot);
     const std::string &text = read.text;
     const std::size_t length = frameGrammar->end(text);
-    add(text.substr(0, length), begin + BeginHop(frame, 0));
+    // The skipped head characters are fixed: known though not heard.
+    const std::vector<float> margins = CharacterMargins(frame, evidence.subspan(begin, end - begin),
+                                                        timing.dotSeconds / hopSeconds);
+    std::string marked = text.substr(0, length);
+    float confidence = std::numeric_limits<float>::infinity();
+    std::size_t doubtful = 0;
+    for (std::size_t i = skipped.size(); i < marked.size(); ++i) {
+        const float margin = margins[i - skipped.size()];
+        confidence = std::min(confidence, margin);
+        if (margin < options.settings.lines.doubtNats) {
+            marked[i] = DoubtfulCharacter;
+            ++doubtful;
+        }
+    }
+    lines.add(marked, begin + BeginHop(frame, 0), confidence, doubtful);
     if (length < text.size()) {
         const std::size_t frameEnd = begin + EndHop(frame, length - skipped.size() - 1);
         std::size_t rest = headFrom;
@@ -170,7 +202,7 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
             ++rest;
         }
         if (rest < to) {
-            add(ReadingText(first, rest, to), BeginHop(first, rest));
+            AddLines(evidence, hopSeconds, first, rest, to, overall, options, frameGrammar, lines);
         }
     }
 }

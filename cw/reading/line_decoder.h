@@ -4,7 +4,8 @@
 // Keying decisions give a first timing; the soft sequence decoder reads the
 // whole transmission as free text; a silence of lineBreakSeconds or more
 // splits it into lines, and a line that begins like a frame is read again
-// with the frame grammar.
+// with the frame grammar. Every line carries its confidence; a frame's
+// doubtful characters are written as DoubtfulCharacter.
 //
 // A transmission takes a good fraction of a second to read: callers choose
 // the thread. Reading is a pure function of its arguments.
@@ -35,6 +36,14 @@ struct LineSettings
     std::size_t maxLengthRepair = 3;    // characters a frame reading may be off to be mended
     double maxCharacterPrice = 16.0;    // [nats] more than a misread element costs
     std::size_t priceSteps = 8;         // halvings in the search for that price
+    // [nats] a frame's character read with less margin than this is
+    // doubtful (CharacterMargins), written as DoubtfulCharacter: the evidence
+    // of its own hops leans this far to another reading and only the grammar
+    // and the timing chose it. The margin is local and often negative in
+    // right readings of faded characters; at -4 nats the benchmark lost no
+    // frame from 0 dB up (at 0 and -2 it did) and most wrong frames at -6 dB
+    // were caught.
+    double doubtNats = -4.0;
 };
 
 // Every tuning value of the reading, stage by stage.
@@ -47,6 +56,8 @@ struct ReadingSettings
     FrameReadingSettings frame;
     LineSettings lines;
 };
+
+inline constexpr char DoubtfulCharacter = '?';
 
 struct ReadingOptions
 {

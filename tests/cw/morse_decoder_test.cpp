@@ -4,7 +4,9 @@
 #include "sim/channel.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,69 @@ TEST(MorseDecoder, ChunksOfAnySizeGiveTheSameLinesAsWhole)
     for (const std::size_t chunk : {1U, 37U, 4096U}) {
         SCOPED_TRACE(chunk);
         EXPECT_EQ(DecodeInChunks(pass, channel.sampleRateHz, chunk), whole);
+    }
+}
+
+// Channels the decoder once read wrongly, each with a clear margin: every
+// frame comes out exactly as a line of its own, no character doubtful.
+// (A stray short line in a silence beside a carrier may remain.)
+struct FrameChannel
+{
+    const char *name;
+    void (*shape)(sim::ChannelSettings &channel);
+};
+
+constexpr std::array FrameChannels{
+    // Digital silence between elements: the noise is floored under the tone.
+    FrameChannel{"no noise at all",
+                 [](sim::ChannelSettings &channel) {
+                     channel.snrDb = std::numeric_limits<double>::infinity();
+                     channel.clicksPerSecond = 0.0;
+                     channel.carrierHz = 0.0;
+                 }},
+    FrameChannel{"very strong, a carrier beside the path",
+                 [](sim::ChannelSettings &channel) {
+                     channel.snrDb = 60.0;
+                     channel.carrierHz = channel.toneHz + channel.dopplerHz + 200.0;
+                 }},
+    FrameChannel{"a carrier 40 Hz from a steady tone, 8 dB weaker",
+                 [](sim::ChannelSettings &channel) {
+                     channel.dopplerHz = 0.0;
+                     channel.wanderHz = 0.0;
+                     channel.carrierHz = channel.toneHz + 40.0;
+                     channel.carrierDb = -8.0;
+                 }},
+    // Closer than the silence that ends a line: the grammar splits them.
+    FrameChannel{"frames 1 s apart",
+                 [](sim::ChannelSettings &channel) {
+                     channel.gapSeconds = 1.0;
+                 }},
+};
+
+TEST(MorseDecoder, FramesReadExactlyOneLineEachOnChannelsOnceMisread)
+{
+    const std::vector<std::string> frames = sim::MakeBeaconFrames(2, 17);
+    for (const FrameChannel &row : FrameChannels) {
+        SCOPED_TRACE(row.name);
+        sim::ChannelSettings channel;
+        channel.snrDb = 6.0;
+        channel.seed = 29;
+        row.shape(channel);
+        const std::vector<DecodedLine> lines =
+            DecodeLinesInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
+        std::vector<std::string> texts;
+        for (const DecodedLine &line : lines) {
+            texts.push_back(WithoutBlanks(line.text));
+            EXPECT_EQ(line.doubtful, 0U) << line.text;
+        }
+        for (const std::string &frame : frames) {
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), frame), 1) << frame;
+        }
+        for (const std::string &text : texts) {
+            EXPECT_TRUE(std::find(frames.begin(), frames.end(), text) != frames.end() ||
+                        text.size() < frames.front().size() / 2)
+                << text;
+        }
     }
 }
 

@@ -1,0 +1,88 @@
+#include "cw/reading/character_confidence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orvanta::cw {
+
+namespace {
+
+// Of a dot, the ramp left out at each edge of an element: the envelope's
+// window (30 ms) blurs its edges by about half a dot at 20-24 WPM.
+constexpr double EdgeDots = 0.25;
+
+class EvidenceSums
+{
+  public:
+    explicit EvidenceSums(std::span<const float> evidence) : m_sum(evidence.size() + 1, 0.0)
+    {
+        for (std::size_t i = 0; i < evidence.size(); ++i) {
+            m_sum[i + 1] = m_sum[i] + double{evidence[i]};
+        }
+    }
+
+    // The evidence of hops [from, to), clipped to the transmission.
+    [[nodiscard]] double between(std::size_t from, std::size_t to) const
+    {
+        const std::size_t last = m_sum.size() - 1;
+        to = std::min(to, last);
+        from = std::min(from, to);
+        return m_sum[to] - m_sum[from];
+    }
+
+    // The evidence (times sign) of the stretch of `span` hops in the middle
+    // of [from, to), where a misread element would lie: a gap splitting a
+    // dash in two dots, a dot lost in a gap between characters; the whole
+    // when shorter.
+    [[nodiscard]] double middle(std::size_t from, std::size_t to, std::size_t span,
+                                double sign) const
+    {
+        if (to <= from + span) {
+            return sign * between(from, to);
+        }
+        const std::size_t at = from + (to - from - span) / 2;
+        return sign * between(at, at + span);
+    }
+
+  private:
+    std::vector<double> m_sum;
+};
+
+} // namespace
+
+std::vector<float> CharacterMargins(const SoftReading &reading, std::span<const float> evidence,
+                                    double dotHops)
+{
+    const EvidenceSums sums(evidence);
+    const auto edge = static_cast<std::size_t>(std::lround(EdgeDots * dotHops));
+    const auto dot = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(dotHops)));
+    // The inner stretch of [from, to), its edges left out where it is long enough.
+    const auto inner = [edge](std::size_t from, std::size_t to) {
+        return to > from + 2 * edge + 1 ? std::pair{from + edge, to - edge} : std::pair{from, to};
+    };
+    std::vector<float> margins;
+    margins.reserve(reading.characters.size());
+    for (std::size_t c = 0; c < reading.characters.size(); ++c) {
+        const SoftReading::Character &character = reading.characters[c];
+        double margin = std::numeric_limits<double>::infinity();
+        for (std::size_t m = character.firstMark; m < character.firstMark + character.markCount;
+             ++m) {
+            const SoftReading::Mark &mark = reading.marks[m];
+            margin = std::min(margin, sums.middle(mark.beginHop, mark.endHop, dot, 1.0));
+            if (m > character.firstMark) {
+                const auto [gapFrom, gapTo] = inner(reading.marks[m - 1].endHop, mark.beginHop);
+                margin = std::min(margin, -sums.between(gapFrom, gapTo));
+            }
+        }
+        if (c > 0) {
+            const std::size_t gapFrom = reading.marks[character.firstMark - 1].endHop;
+            const auto [from, to] = inner(gapFrom, reading.marks[character.firstMark].beginHop);
+            margin = std::min(margin, sums.middle(from, to, dot, -1.0));
+        }
+        margins.push_back(static_cast<float>(margin));
+    }
+    return margins;
+}
+
+} // namespace orvanta::cw
