@@ -85,13 +85,14 @@ class OpenFileTest : public test::WindowFixture
     QTemporaryDir files;
 };
 
-TEST_F(OpenFileTest, OpenStandsAboveExitWithCtrlOAndOpensTheChosenLog)
+TEST_F(OpenFileTest, OpenStandsAboveListenAndExitWithCtrlOAndOpensTheChosenLog)
 {
     auto *file = find<QMenu>(QStringLiteral("MnuFile"));
     auto *open = find<QAction>(QStringLiteral("MnuFileOpen"));
-    ASSERT_EQ(file->actions().size(), 2);
+    ASSERT_EQ(file->actions().size(), 3);
     EXPECT_EQ(file->actions().at(0), open);
-    EXPECT_EQ(file->actions().at(1), find<QAction>(QStringLiteral("MnuFileExit")));
+    EXPECT_EQ(file->actions().at(1), find<QAction>(QStringLiteral("MnuFileListen")));
+    EXPECT_EQ(file->actions().at(2), find<QAction>(QStringLiteral("MnuFileExit")));
     EXPECT_EQ(open->text(), QStringLiteral("Open\u2026"));
     EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
 
