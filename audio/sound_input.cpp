@@ -154,8 +154,8 @@ void Capture::drain()
         m_sinceSound.restart();
     }
     m_bytes.append(read);
-    const int frameBytes = m_format.bytesPerFrame();
-    const int sampleBytes = m_format.bytesPerSample();
+    const qsizetype frameBytes = m_format.bytesPerFrame();
+    const qsizetype sampleBytes = m_format.bytesPerSample();
     const int channels = m_format.channelCount();
     const qsizetype frames = m_bytes.size() / frameBytes;
     if (frames == 0) {
@@ -165,7 +165,7 @@ void Capture::drain()
     const char *data = m_bytes.constData();
     for (qsizetype i = 0; i < frames; ++i) {
         float sum = 0.0F;
-        for (int c = 0; c < channels; ++c) {
+        for (qsizetype c = 0; c < channels; ++c) {
             sum += m_format.normalizedSampleValue(data + i * frameBytes + c * sampleBytes);
         }
         m_samples[static_cast<std::size_t>(i)] = sum / static_cast<float>(channels);

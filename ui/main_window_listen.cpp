@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <ranges>
 
 namespace orvanta {
 namespace {
@@ -62,8 +61,8 @@ void MainWindow::AppendFrameLine(const QString &line)
     cursor.insertText((empty ? QString() : QStringLiteral("\n")) + line);
     // From the last, so the numbers of those before stay right; each takes
     // its line end along (the new line is never among them).
-    for (const std::size_t number : std::views::reverse(beyond)) {
-        const QTextBlock block = document->findBlockByNumber(static_cast<int>(number));
+    for (auto number = beyond.rbegin(); number != beyond.rend(); ++number) {
+        const QTextBlock block = document->findBlockByNumber(static_cast<int>(*number));
         cursor.setPosition(block.position());
         cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
