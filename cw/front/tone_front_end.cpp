@@ -11,7 +11,7 @@ namespace orvanta::cw {
 struct ToneFrontEnd::State
 {
     State(double rate, double toneHz, const FrontEndSettings &settings)
-        : spectrum(rate, settings.spectrum),
+        : canceller(rate, settings.carriers), spectrum(rate, settings.spectrum),
           search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds(), settings.search)
     {
         const ChannelGeometry geometry{
@@ -36,6 +36,8 @@ struct ToneFrontEnd::State
     void spanOf(std::int64_t frame, std::size_t spanSamples, std::vector<float> &out) const;
     [[nodiscard]] std::int64_t spanStart(std::int64_t frame) const;
 
+    CarrierCanceller canceller;
+    std::vector<float> cleaned; // scratch
     ShortTimeSpectrum spectrum;
     ToneSearch search;
     std::vector<SignalChannel> channels;
@@ -146,8 +148,11 @@ ToneFrontEnd &ToneFrontEnd::operator=(ToneFrontEnd &&) noexcept = default;
 void ToneFrontEnd::push(std::span<const float> samples)
 {
     State &state = *m_state;
-    state.audio.insert(state.audio.end(), samples.begin(), samples.end());
-    state.spectrum.push(samples, [&state](std::span<const float> power) { state.onFrame(power); });
+    state.cleaned.assign(samples.begin(), samples.end());
+    state.canceller.process(state.cleaned);
+    state.audio.insert(state.audio.end(), state.cleaned.begin(), state.cleaned.end());
+    state.spectrum.push(std::span<const float>(state.cleaned),
+                        [&state](std::span<const float> power) { state.onFrame(power); });
 }
 
 void ToneFrontEnd::finish()
