@@ -32,26 +32,48 @@ CarrierCanceller::CarrierCanceller(double sampleRateHz, const CarrierSettings &s
     m_historyFrames = HopsIn(settings.historySeconds, m_spectrum.hopSeconds());
     m_checkFrames = HopsIn(settings.checkSeconds, m_spectrum.hopSeconds());
     m_history.assign(m_spectrum.binCount() * m_historyFrames, 0.0F);
+    m_delaySamples = m_historyFrames * m_spectrum.hopSamples();
 }
 
-void CarrierCanceller::process(std::span<float> samples)
+void CarrierCanceller::process(std::span<const float> samples, std::vector<float> &cleaned)
 {
-    for (float &sample : samples) {
-        const double in = sample;
-        double out = in;
-        for (Line &line : m_lines) {
-            line.sum += in * std::conj(line.oscillator);
-            out -= 2.0 * (line.amplitude * line.oscillator).real();
-            line.oscillator *= line.turn;
-            if (++line.inStep == m_stepSamples) {
-                endStep(line);
-            }
-        }
-        sample = static_cast<float>(out);
+    for (const float sample : samples) {
         m_spectrum.push(std::span<const float>(&sample, 1),
                         [this](std::span<const float> power) { onSpectrum(power); });
+        m_delay.push_back(sample);
+        if (m_delay.size() > m_delaySamples) {
+            cleaned.push_back(clean(m_delay.front()));
+            m_delay.pop_front();
+        }
     }
-    std::erase_if(m_lines, [](const Line &line) { return line.dropped; });
+}
+
+void CarrierCanceller::finish(std::vector<float> &cleaned)
+{
+    for (const float sample : m_delay) {
+        cleaned.push_back(clean(sample));
+    }
+    m_delay.clear();
+}
+
+float CarrierCanceller::clean(float sample)
+{
+    const double in = sample;
+    double out = in;
+    bool dropped = false;
+    for (Line &line : m_lines) {
+        line.sum += in * std::conj(line.oscillator);
+        out -= 2.0 * (line.amplitude * line.oscillator).real();
+        line.oscillator *= line.turn;
+        if (++line.inStep == m_stepSamples) {
+            endStep(line);
+            dropped = dropped || line.dropped;
+        }
+    }
+    if (dropped) {
+        std::erase_if(m_lines, [](const Line &line) { return line.dropped; });
+    }
+    return static_cast<float>(out);
 }
 
 void CarrierCanceller::endStep(Line &line)

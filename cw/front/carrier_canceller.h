@@ -15,14 +15,18 @@
 // tone beside it switches and averages away), its frequency followed by the
 // turning of that average; the sinusoid rebuilt from them is subtracted.
 //
-// Streaming and causal: each sample is cleaned with what came before it, so
-// chunks of any size give the same audio.
+// Streaming: lines are found on the audio as it comes and subtracted from it
+// one history later (historySeconds), so a line is cancelled from the start
+// of the evidence that found it: taking a carrier out in mid-stream would
+// look like keying to the tone search for a second. Each sample is cleaned
+// with what came before it, so chunks of any size give the same audio.
 
 #include "cw/front/short_time_fourier.h"
 
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -53,8 +57,11 @@ class CarrierCanceller
   public:
     CarrierCanceller(double sampleRateHz, const CarrierSettings &settings = {});
 
-    // Cleans samples in place.
-    void process(std::span<float> samples);
+    // Takes samples; appends to cleaned those cleaned so far (the stream's
+    // samples in order, one history behind).
+    void process(std::span<const float> samples, std::vector<float> &cleaned);
+    // End of the stream: appends the samples still held back.
+    void finish(std::vector<float> &cleaned);
 
     // [Hz] the lines being cancelled now.
     [[nodiscard]] std::vector<double> linesHz() const;
@@ -76,6 +83,7 @@ class CarrierCanceller
     void onSpectrum(std::span<const float> power);
     void findLines();
     void endStep(Line &line);
+    [[nodiscard]] float clean(float sample);
 
     CarrierSettings m_settings;
     double m_sampleRateHz = 0.0;   // [Hz]
@@ -88,6 +96,8 @@ class CarrierCanceller
     std::size_t m_next = 0;          // frame slot written next
     std::int64_t m_frames = 0;       // frames seen
     std::vector<Line> m_lines;
+    std::deque<float> m_delay; // the samples not yet cleaned, oldest first
+    std::size_t m_delaySamples = 0;
     std::vector<float> m_column; // scratch
     std::vector<float> m_mean;   // per bin, scratch
 };

@@ -148,8 +148,8 @@ ToneFrontEnd &ToneFrontEnd::operator=(ToneFrontEnd &&) noexcept = default;
 void ToneFrontEnd::push(std::span<const float> samples)
 {
     State &state = *m_state;
-    state.cleaned.assign(samples.begin(), samples.end());
-    state.canceller.process(state.cleaned);
+    state.cleaned.clear();
+    state.canceller.process(samples, state.cleaned);
     state.audio.insert(state.audio.end(), state.cleaned.begin(), state.cleaned.end());
     state.spectrum.push(std::span<const float>(state.cleaned),
                         [&state](std::span<const float> power) { state.onFrame(power); });
@@ -158,6 +158,11 @@ void ToneFrontEnd::push(std::span<const float> samples)
 void ToneFrontEnd::finish()
 {
     State &state = *m_state;
+    state.cleaned.clear();
+    state.canceller.finish(state.cleaned);
+    state.audio.insert(state.audio.end(), state.cleaned.begin(), state.cleaned.end());
+    state.spectrum.push(std::span<const float>(state.cleaned),
+                        [&state](std::span<const float> power) { state.onFrame(power); });
     const std::int64_t held = state.firstFrame + static_cast<std::int64_t>(state.frames.size());
     for (SignalChannel &channel : state.channels) {
         channel.finish();
