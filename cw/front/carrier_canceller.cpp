@@ -62,9 +62,14 @@ float CarrierCanceller::clean(float sample)
     double out = in;
     bool dropped = false;
     for (Line &line : m_lines) {
-        line.sum += in * std::conj(line.oscillator);
-        out -= 2.0 * (line.amplitude * line.oscillator).real();
-        line.oscillator *= line.turn;
+        // Written out: std::complex's product guards against infinities at
+        // several times the cost, and this runs for every sample.
+        const double re = line.oscillator.real();
+        const double im = line.oscillator.imag();
+        line.sum += std::complex<double>(in * re, -in * im);
+        out -= 2.0 * (line.amplitude.real() * re - line.amplitude.imag() * im);
+        line.oscillator = {re * line.turn.real() - im * line.turn.imag(),
+                           re * line.turn.imag() + im * line.turn.real()};
         if (++line.inStep == m_stepSamples) {
             endStep(line);
             dropped = dropped || line.dropped;

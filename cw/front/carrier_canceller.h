@@ -35,9 +35,10 @@ namespace orvanta::cw {
 struct CarrierSettings
 {
     // Finding. 0.128 s resolves 8 Hz: a carrier 20 Hz from the tone sits in
-    // a bin of its own; a hop of 25 ms sees the letter gaps of 40 WPM.
+    // a bin of its own; a hop of 50 ms still sees a letter gap (three dots,
+    // 165 ms at 22 WPM) in a frame or two.
     double findWindowSeconds = 0.128;
-    double findHopSeconds = 0.025;
+    double findHopSeconds = 0.05;
     double historySeconds = 3.0; // holds letter gaps even in a run of five-dash digits
     double checkSeconds = 0.25;  // how often the history is searched for lines
     double steadyDb = 3.0;       // P95 over P5 of a steady line's power at most

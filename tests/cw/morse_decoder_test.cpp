@@ -117,6 +117,14 @@ constexpr std::array FrameChannels{
                      channel.snrDb = 60.0;
                      channel.carrierHz = channel.toneHz + channel.dopplerHz + 200.0;
                  }},
+    // A carrier this near fills the tone's bins: it is taken out first.
+    FrameChannel{"a carrier 40 Hz from a steady tone, as strong",
+                 [](sim::ChannelSettings &channel) {
+                     channel.dopplerHz = 0.0;
+                     channel.wanderHz = 0.0;
+                     channel.carrierHz = channel.toneHz + 40.0;
+                     channel.carrierDb = 0.0;
+                 }},
     FrameChannel{"a carrier 40 Hz from a steady tone, 8 dB weaker",
                  [](sim::ChannelSettings &channel) {
                      channel.dopplerHz = 0.0;
