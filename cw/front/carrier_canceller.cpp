@@ -81,7 +81,7 @@ float CarrierCanceller::clean(float sample)
     return static_cast<float>(out);
 }
 
-void CarrierCanceller::endStep(Line &line)
+void CarrierCanceller::endStep(Line &line) const
 {
     const std::complex<double> mean = line.sum / static_cast<double>(m_stepSamples);
     line.sum = {};
@@ -176,11 +176,37 @@ void CarrierCanceller::findLines()
         Line line;
         line.frequencyHz = frequencyHz;
         line.turn = std::polar(1.0, Turn * frequencyHz / m_sampleRateHz);
+        warmUp(line);
         m_lines.push_back(line);
         if (m_lines.size() >= m_settings.maxLines) {
             return;
         }
     }
+}
+
+void CarrierCanceller::warmUp(Line &line) const
+{
+    // The audio held back is the evidence the line was found in: running the
+    // average and the frequency loop over it (twice, for the loop to settle)
+    // gives the line's amplitude and frequency before its first sample is
+    // cleaned, so it leaves no transient to look like keying. The oscillator
+    // is then turned back to the first held sample.
+    constexpr int Passes = 2;
+    for (int pass = 0; pass < Passes; ++pass) {
+        for (const float sample : m_delay) {
+            line.sum += static_cast<double>(sample) * std::conj(line.oscillator);
+            line.oscillator *= line.turn;
+            if (++line.inStep == m_stepSamples) {
+                endStep(line);
+            }
+        }
+        const double back =
+            -Turn * line.frequencyHz * static_cast<double>(m_delay.size()) / m_sampleRateHz;
+        line.oscillator *= std::polar(1.0, back);
+        line.sum = {};
+        line.inStep = 0;
+    }
+    line.dropped = false;
 }
 
 std::vector<double> CarrierCanceller::linesHz() const

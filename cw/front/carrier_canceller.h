@@ -83,7 +83,8 @@ class CarrierCanceller
 
     void onSpectrum(std::span<const float> power);
     void findLines();
-    void endStep(Line &line);
+    void endStep(Line &line) const;
+    void warmUp(Line &line) const;
     [[nodiscard]] float clean(float sample);
 
     CarrierSettings m_settings;

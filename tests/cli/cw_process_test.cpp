@@ -218,8 +218,9 @@ TEST_F(OrvantaCw, RawInputPrintsEachLineAsSoonAsItIsComplete)
     }
     close(input[0]);
     close(output[1]);
-    // The transmission ends with 3 s of quiet; 3 s more keep the stream going.
-    const std::string samples = ReadFile(dir / "first.s16") + std::string(48000, '\0');
+    // The transmission ends with 3 s of quiet; 6 s more keep the stream
+    // going: 3 s for the line to end, 3 s the carrier canceller holds back.
+    const std::string samples = ReadFile(dir / "first.s16") + std::string(96000, '\0');
     ASSERT_EQ(write(input[1], samples.data(), samples.size()),
               static_cast<ssize_t>(samples.size()));
 
