@@ -11,7 +11,8 @@ namespace orvanta::cw {
 struct ToneFrontEnd::State
 {
     State(double rate, double toneHz, const FrontEndSettings &settings)
-        : spectrum(rate, settings.spectrum),
+        : cancelCarriers(settings.carriers.enabled), canceller(rate, settings.carriers),
+          spectrum(rate, settings.spectrum),
           search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds(), settings.search)
     {
         const ChannelGeometry geometry{
@@ -36,6 +37,12 @@ struct ToneFrontEnd::State
     void spanOf(std::int64_t frame, std::size_t spanSamples, std::vector<float> &out) const;
     [[nodiscard]] std::int64_t spanStart(std::int64_t frame) const;
 
+    // Audio through the canceller, when it is on, then into the queues.
+    void take(std::span<const float> samples);
+
+    bool cancelCarriers = false;
+    CarrierCanceller canceller;
+    std::vector<float> cleaned; // scratch
     ShortTimeSpectrum spectrum;
     ToneSearch search;
     std::vector<SignalChannel> channels;
@@ -143,16 +150,32 @@ ToneFrontEnd::~ToneFrontEnd() = default;
 ToneFrontEnd::ToneFrontEnd(ToneFrontEnd &&) noexcept = default;
 ToneFrontEnd &ToneFrontEnd::operator=(ToneFrontEnd &&) noexcept = default;
 
+void ToneFrontEnd::State::take(std::span<const float> samples)
+{
+    audio.insert(audio.end(), samples.begin(), samples.end());
+    spectrum.push(samples, [this](std::span<const float> power) { onFrame(power); });
+}
+
 void ToneFrontEnd::push(std::span<const float> samples)
 {
     State &state = *m_state;
-    state.audio.insert(state.audio.end(), samples.begin(), samples.end());
-    state.spectrum.push(samples, [&state](std::span<const float> power) { state.onFrame(power); });
+    if (!state.cancelCarriers) {
+        state.take(samples);
+        return;
+    }
+    state.cleaned.clear();
+    state.canceller.process(samples, state.cleaned);
+    state.take(state.cleaned);
 }
 
 void ToneFrontEnd::finish()
 {
     State &state = *m_state;
+    if (state.cancelCarriers) {
+        state.cleaned.clear();
+        state.canceller.finish(state.cleaned);
+        state.take(state.cleaned);
+    }
     const std::int64_t held = state.firstFrame + static_cast<std::int64_t>(state.frames.size());
     for (SignalChannel &channel : state.channels) {
         channel.finish();

@@ -6,11 +6,13 @@
 // level along the track, coherent envelope). A transmission runs from its
 // tracker's acquiring a tone to its letting it go.
 //
-//   audio -> ShortTimeSpectrum -> ToneSearch -> SignalChannel... -> Transmission
+//   audio -> CarrierCanceller -> ShortTimeSpectrum -> ToneSearch -> SignalChannel...
+//         -> Transmission
 //
 // Streaming: pushing samples in chunks of any size gives the same
 // transmissions; memory does not grow with the recording.
 
+#include "cw/front/carrier_canceller.h"
 #include "cw/front/short_time_fourier.h"
 #include "cw/front/signal_channel.h"
 #include "cw/front/tone_search.h"
@@ -27,6 +29,7 @@ namespace orvanta::cw {
 // Every tuning value of the front end, stage by stage.
 struct FrontEndSettings
 {
+    CarrierSettings carriers;
     SpectrumSettings spectrum;
     ToneSearchSettings search;
     ChannelSettings channel; // for each tracked signal

@@ -1,0 +1,111 @@
+#pragma once
+
+// Carrier canceller: finds steady lines in the audio and subtracts them
+// coherently before anything looks for the keyed tone. A carrier as strong as
+// the tone a few tens of hertz from it fills the tone's bins in the chain's
+// short spectra, so its keying no longer shows; taken out here, every later
+// stage sees the tone alone.
+//
+// Finding: a spectrum with bins fine enough to part a carrier from a tone
+// 20 Hz away; a line is steady when its bin's power stays within a few dB
+// over seconds (a keyed tone falls to the noise in every letter gap) and
+// stands well over the band's noise.
+// Cancelling: each line's complex amplitude is the long average of the audio
+// mixed down by it (a carrier keeps its amplitude and phase while the keyed
+// tone beside it switches and averages away), its frequency followed by the
+// turning of that average; the sinusoid rebuilt from them is subtracted.
+//
+// Streaming: lines are found on the audio as it comes and subtracted from it
+// one history later (historySeconds), so a line is cancelled from the start
+// of the evidence that found it: taking a carrier out in mid-stream would
+// look like keying to the tone search for a second. Each sample is cleaned
+// with what came before it, so chunks of any size give the same audio.
+
+#include "cw/front/short_time_fourier.h"
+
+#include <complex>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <vector>
+
+namespace orvanta::cw {
+
+struct CarrierSettings
+{
+    // Off until it no longer costs the very strong signals a character now
+    // and then (2 of 18 frames at +55/+65 dB on the benchmark) and the 3 s it
+    // holds live audio back are weighed; when off, the audio passes untouched.
+    bool enabled = false;
+    // Finding. 0.128 s resolves 8 Hz: a carrier 20 Hz from the tone sits in
+    // a bin of its own; a hop of 50 ms still sees a letter gap (three dots,
+    // 165 ms at 22 WPM) in a frame or two.
+    double findWindowSeconds = 0.128;
+    double findHopSeconds = 0.05;
+    double historySeconds = 3.0; // holds letter gaps even in a run of five-dash digits
+    double checkSeconds = 0.25;  // how often the history is searched for lines
+    double steadyDb = 3.0;       // P95 over P5 of a steady line's power at most
+    double lowShare = 0.05;      // the low percentile (P5)
+    double highShare = 0.95;     // the high percentile (P95)
+    double overFloorDb = 10.0;   // a line's low power over the band's median power
+    double apartHz = 12.0;       // no second line this near one followed
+    std::size_t maxLines = 6;    // bounds the cost
+    // Cancelling.
+    double averageSeconds = 0.5; // averages a tone 20 Hz away 36 dB down
+    double stepSeconds = 0.005;  // one amplitude update per step
+    double dropDb = 10.0;        // a line this far under its peak is let go (carrier off)
+};
+
+class CarrierCanceller
+{
+  public:
+    CarrierCanceller(double sampleRateHz, const CarrierSettings &settings = {});
+
+    // Takes samples; appends to cleaned those cleaned so far (the stream's
+    // samples in order, one history behind).
+    void process(std::span<const float> samples, std::vector<float> &cleaned);
+    // End of the stream: appends the samples still held back.
+    void finish(std::vector<float> &cleaned);
+
+    // [Hz] the lines being cancelled now.
+    [[nodiscard]] std::vector<double> linesHz() const;
+
+  private:
+    struct Line
+    {
+        double frequencyHz = 0.0;                  // [Hz]
+        std::complex<double> oscillator{1.0, 0.0}; // at the next sample
+        std::complex<double> turn{1.0, 0.0};       // per sample
+        std::complex<double> sum;                  // of the mixed samples of the step so far
+        std::complex<double> amplitude; // [full scale] half the carrier's complex amplitude
+        std::size_t inStep = 0;         // [samples] summed in the step so far
+        std::int64_t steps = 0;         // steps averaged, for the first average
+        double peakPower = 0.0;         // [full scale squared] the most |amplitude|^2 reached
+        bool dropped = false;           // the carrier went off
+    };
+
+    void onSpectrum(std::span<const float> power);
+    void findLines();
+    void endStep(Line &line) const;
+    void warmUp(Line &line) const;
+    [[nodiscard]] float clean(float sample);
+
+    CarrierSettings m_settings;
+    double m_sampleRateHz = 0.0;   // [Hz]
+    std::size_t m_stepSamples = 0; // [samples]
+    double m_alpha = 0.0;          // the average's weight of one step
+    ShortTimeSpectrum m_spectrum;
+    std::size_t m_historyFrames = 0; // [frames]
+    std::size_t m_checkFrames = 0;   // [frames]
+    std::vector<float> m_history;    // [bin][frame] circular over m_historyFrames
+    std::size_t m_next = 0;          // frame slot written next
+    std::int64_t m_frames = 0;       // frames seen
+    std::vector<Line> m_lines;
+    std::deque<float> m_delay; // the samples not yet cleaned, oldest first
+    std::size_t m_delaySamples = 0;
+    std::vector<float> m_column; // scratch
+    std::vector<float> m_mean;   // per bin, scratch
+};
+
+} // namespace orvanta::cw

@@ -1,0 +1,92 @@
+#include "cw/front/carrier_canceller.h"
+#include "sim/channel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using orvanta::cw::CarrierCanceller;
+namespace sim = orvanta::sim;
+
+// A steady keyed tone with a carrier as strong as it 40 Hz away, at +6 dB.
+sim::ChannelSettings CarrierBesideTone()
+{
+    sim::ChannelSettings channel;
+    channel.snrDb = 6.0;
+    channel.dopplerHz = 0.0;
+    channel.wanderHz = 0.0;
+    channel.fadeDb = 0.0;
+    channel.clicksPerSecond = 0.0;
+    channel.carrierHz = channel.toneHz + 40.0;
+    channel.carrierDb = 0.0;
+    channel.seed = 11;
+    return channel;
+}
+
+std::vector<float> Clean(const std::vector<float> &samples, double rateHz, std::size_t chunk)
+{
+    CarrierCanceller canceller(rateHz);
+    std::vector<float> cleaned;
+    for (std::size_t at = 0; at < samples.size(); at += chunk) {
+        canceller.process(std::span(samples).subspan(at, std::min(chunk, samples.size() - at)),
+                          cleaned);
+    }
+    canceller.finish(cleaned);
+    return cleaned;
+}
+
+// [full scale] the amplitude of the sinusoid at frequencyHz over the samples
+// from fromSeconds on.
+double AmplitudeAt(const std::vector<float> &samples, double rateHz, double frequencyHz,
+                   double fromSeconds)
+{
+    std::complex<double> sum;
+    const auto first = static_cast<std::size_t>(fromSeconds * rateHz);
+    for (std::size_t n = first; n < samples.size(); ++n) {
+        sum += static_cast<double>(samples[n]) *
+               std::polar(1.0,
+                          -2.0 * std::numbers::pi * frequencyHz * static_cast<double>(n) / rateHz);
+    }
+    return 2.0 * std::abs(sum) / static_cast<double>(samples.size() - first);
+}
+
+// The carrier goes, from the start of the evidence that found it (one
+// history in), while the keyed tone 40 Hz away stays as it was.
+TEST(CarrierCanceller, TakesOutACarrierBesideAKeyedToneAndLeavesTheTone)
+{
+    const sim::ChannelSettings channel = CarrierBesideTone();
+    const std::vector<float> pass = sim::MakePass(
+        {"CQ CQ DE BJ1SB BJ1SB TEST 1234567890", "CQ CQ DE BJ1SB BJ1SB TEST"}, channel);
+    const std::vector<float> cleaned = Clean(pass, channel.sampleRateHz, pass.size());
+    ASSERT_EQ(cleaned.size(), pass.size());
+
+    // Past the first second the average needs to settle.
+    constexpr double FromSeconds = 1.0;
+    const double carrierBefore =
+        AmplitudeAt(pass, channel.sampleRateHz, channel.carrierHz, FromSeconds);
+    const double carrierAfter =
+        AmplitudeAt(cleaned, channel.sampleRateHz, channel.carrierHz, FromSeconds);
+    EXPECT_LT(carrierAfter, carrierBefore / 10.0); // 20 dB down at least
+    const double toneBefore = AmplitudeAt(pass, channel.sampleRateHz, channel.toneHz, FromSeconds);
+    const double toneAfter =
+        AmplitudeAt(cleaned, channel.sampleRateHz, channel.toneHz, FromSeconds);
+    EXPECT_NEAR(toneAfter / toneBefore, 1.0, 0.1);
+}
+
+TEST(CarrierCanceller, ChunksOfAnySizeGiveTheSameAudio)
+{
+    const sim::ChannelSettings channel = CarrierBesideTone();
+    const std::vector<float> pass = sim::MakePass({"CQ DE BJ1SB"}, channel);
+    const std::vector<float> whole = Clean(pass, channel.sampleRateHz, pass.size());
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{333}, std::size_t{4096}}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(Clean(pass, channel.sampleRateHz, chunk), whole);
+    }
+}
+
+} // namespace
