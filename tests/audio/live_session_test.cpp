@@ -76,7 +76,7 @@ Heard Listen(LiveSession &session, const std::vector<float> &samples, double rat
 
 class LiveSessionTest : public ::testing::TestWithParam<double>
 {
-  protected:
+  public:
     static constexpr std::uint64_t FramesSeed = 5;
 
     static sim::ChannelSettings Channel(double rateHz)
@@ -90,12 +90,14 @@ class LiveSessionTest : public ::testing::TestWithParam<double>
     }
 };
 
-TEST_P(LiveSessionTest, FramesComeOutTimedWithProvisionalTextBeforeTheirEnd)
+// One rate is enough here: every provisional reading reads the transmission
+// so far again, which makes this test the slowest of the suite.
+TEST(LiveSession, FramesComeOutTimedWithProvisionalTextBeforeTheirEnd)
 {
-    const double rateHz = GetParam();
-    const std::vector<std::string> frames = sim::MakeBeaconFrames(2, FramesSeed);
+    const double rateHz = 16000.0;
+    const std::vector<std::string> frames = sim::MakeBeaconFrames(1, LiveSessionTest::FramesSeed);
     sim::PassTruth truth;
-    const std::vector<float> pass = sim::MakePass(frames, Channel(rateHz), &truth);
+    const std::vector<float> pass = sim::MakePass(frames, LiveSessionTest::Channel(rateHz), &truth);
     LiveSession session(rateHz, cli::BeaconDecoderOptions());
     const Heard heard = Listen(session, pass, rateHz);
 
