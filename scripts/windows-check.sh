@@ -18,7 +18,36 @@ wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 # A Wine prefix of the build's own; no Mono or Gecko download is offered.
 export WINEPREFIX="$PWD/$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 "$wine" wineboot --init >/dev/null 2>&1 || true
+# One server for the whole run: by default it quits a few seconds after its
+# last client, and a program started in that moment loses its connection
+# ("wine client error ... Connection reset by peer").
+"$wineserver" -w
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+
+# Runs a test program; Wine itself failing (no GoogleTest verdict printed) is
+# retried once, a test failing is not.
+run_tests() {
+  local program=$1 attempt
+  # A file, not a pipe: Wine's background services inherit the descriptor
+  # and would hold a pipe open.
+  local output="$build/test-output.txt"
+  for attempt in 1 2; do
+    if "$wine" "$program" --gtest_brief=1 >"$output" 2>&1; then
+      cat "$output"
+      return 0
+    fi
+    cat "$output"
+    if grep -q -e '^\[  PASSED  \]' -e '^\[  FAILED  \]' "$output"; then
+      return 1
+    fi
+    [ "$attempt" -eq 1 ] && echo "Wine stopped before the tests ended; once more" >&2
+  done
+  return 1
+}
 
 failed=0
 mapfile -t tests < <(find "$build/tests" -name '*_tests.exe' | sort)
@@ -28,7 +57,7 @@ mapfile -t tests < <(find "$build/tests" -name '*_tests.exe' | sort)
 }
 for program in "${tests[@]}"; do
   echo "== $program"
-  if ! "$wine" "$program" --gtest_brief=1; then
+  if ! run_tests "$program"; then
     failed=1
   fi
 done
