@@ -5,37 +5,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orvanta::cw {
 
 namespace {
 
-float Percentile(std::vector<float> &values, double fraction)
+// The value at a fraction of the way through ascending values, as
+// std::nth_element would place it there.
+float AtFraction(std::span<const float> ascending, double fraction)
 {
-    const auto at = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + at, values.end());
-    return values[static_cast<std::size_t>(at)];
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(ascending.size() - 1));
+    return ascending[at];
 }
 
-struct Quantiles
+// Replaces one value of an ascending run by another, keeping it ascending:
+// the values between the two places move by one.
+void Replace(std::span<float> ascending, float leaving, float arriving)
 {
-    float low = 0.0F; // 30th percentile
-    float median = 0.0F;
-    float high = 0.0F; // 80th percentile
-};
-
-// One partition for the median, then each side searched alone.
-Quantiles LowMedianHigh(std::vector<float> &values)
-{
-    const std::size_t last = values.size() - 1;
-    const auto at = [last](double fraction) {
-        return static_cast<std::ptrdiff_t>(fraction * static_cast<double>(last));
-    };
-    const auto begin = values.begin();
-    std::nth_element(begin, begin + at(0.5), values.end());
-    std::nth_element(begin, begin + at(0.3), begin + at(0.5));
-    std::nth_element(begin + at(0.5) + 1, begin + at(0.8), values.end());
-    return {*(begin + at(0.3)), *(begin + at(0.5)), *(begin + at(0.8))};
+    auto at = static_cast<std::size_t>(
+        std::lower_bound(ascending.begin(), ascending.end(), leaving) - ascending.begin());
+    at = std::min(at, ascending.size() - 1);
+    if (arriving >= leaving) {
+        while (at + 1 < ascending.size() && ascending[at + 1] < arriving) {
+            ascending[at] = ascending[at + 1];
+            ++at;
+        }
+    } else {
+        while (at > 0 && ascending[at - 1] > arriving) {
+            ascending[at] = ascending[at - 1];
+            --at;
+        }
+    }
+    ascending[at] = arriving;
 }
 
 } // namespace
@@ -53,10 +55,11 @@ ToneSearch::ToneSearch(std::size_t binCount, double binHz, double hopSeconds,
     m_stride = HopsIn(settings.keptStepSeconds, hopSeconds);
     m_kept = m_windowFrames / m_stride;
     m_history.assign(m_kept * m_binCount, 0.0F);
+    m_sorted.assign(m_kept * m_binCount, 0.0F);
     m_scores.assign(m_binCount, 0.0F);
     m_keyed.assign(m_binCount, 0.0F);
     m_median.assign(m_binCount, 0.0F);
-    m_column.reserve(m_kept);
+    m_neighbours.reserve(2 * m_floorSpan + 1);
 }
 
 bool ToneSearch::push(std::span<const float> power)
@@ -71,7 +74,12 @@ bool ToneSearch::push(std::span<const float> power)
         for (std::size_t k = 0; k < m_binCount; ++k) {
             const float left = k > 0 ? power[k - 1] : power[k];
             const float right = k + 1 < m_binCount ? power[k + 1] : power[k];
-            m_history[k * m_kept + slot] = left + power[k] + right;
+            // Anything but a power (NaN from a broken file) would break the order.
+            float sum = left + power[k] + right;
+            sum = sum >= 0.0F && sum <= std::numeric_limits<float>::max() ? sum : 0.0F;
+            float &value = m_history[k * m_kept + slot];
+            Replace(std::span(m_sorted).subspan(k * m_kept, m_kept), value, sum);
+            value = sum;
         }
     }
     ++m_frames;
@@ -84,26 +92,33 @@ bool ToneSearch::push(std::span<const float> power)
 
 void ToneSearch::score()
 {
-    m_high.resize(m_binCount);
-    m_low.resize(m_binCount);
-    std::vector<float> &high = m_high;
-    std::vector<float> &low = m_low;
     for (std::size_t k = 0; k < m_binCount; ++k) {
-        const auto column = m_history.begin() + static_cast<std::ptrdiff_t>(k * m_kept);
-        m_column.assign(column, column + static_cast<std::ptrdiff_t>(m_kept));
-        const Quantiles quantiles = LowMedianHigh(m_column);
-        high[k] = quantiles.high;
-        low[k] = quantiles.low;
-        m_median[k] = quantiles.median;
+        m_median[k] = AtFraction(std::span(m_sorted).subspan(k * m_kept, m_kept), 0.5);
+    }
+    // The floor: the median of the medians around each bin, the window slid
+    // along the bins one in and one out.
+    m_neighbours.clear();
+    const auto enter = [this](std::size_t k) {
+        m_neighbours.insert(std::upper_bound(m_neighbours.begin(), m_neighbours.end(), m_median[k]),
+                            m_median[k]);
+    };
+    for (std::size_t k = 0; k < std::min(m_binCount, m_floorSpan); ++k) {
+        enter(k);
     }
     for (std::size_t k = 0; k < m_binCount; ++k) {
-        const std::size_t from = k > m_floorSpan ? k - m_floorSpan : 0;
-        const std::size_t to = std::min(m_binCount, k + m_floorSpan + 1);
-        m_scratch.assign(m_median.begin() + static_cast<std::ptrdiff_t>(from),
-                         m_median.begin() + static_cast<std::ptrdiff_t>(to));
-        const float floor = Percentile(m_scratch, 0.5);
-        const float reference = std::max({low[k], floor, PowerFloor});
-        m_keyed[k] = high[k] - low[k];
+        if (k + m_floorSpan < m_binCount) {
+            enter(k + m_floorSpan);
+        }
+        if (k > m_floorSpan) {
+            const float leaving = m_median[k - m_floorSpan - 1];
+            m_neighbours.erase(std::lower_bound(m_neighbours.begin(), m_neighbours.end(), leaving));
+        }
+        const std::span<const float> column = std::span(m_sorted).subspan(k * m_kept, m_kept);
+        const float high = AtFraction(column, 0.8);
+        const float low = AtFraction(column, 0.3);
+        const float floor = AtFraction(m_neighbours, 0.5);
+        const float reference = std::max({low, floor, PowerFloor});
+        m_keyed[k] = high - low;
         m_scores[k] = m_keyed[k] / reference;
     }
 }

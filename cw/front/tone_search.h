@@ -58,14 +58,14 @@ class ToneSearch
     std::size_t m_stride = 0;       // [frames] between the frames kept
     std::size_t m_kept = 0;         // [values per bin] the frames of the window kept
     std::vector<float> m_history;   // [bin][value] circular over m_kept, 3-bin sums
-    std::int64_t m_frames = 0;      // frames seen: a stream position, for days of live audio
+    // [bin][value] the same values per bin kept in ascending order, so that a
+    // percentile is read, not searched for, at every map.
+    std::vector<float> m_sorted;
+    std::int64_t m_frames = 0; // frames seen: a stream position, for days of live audio
     std::vector<float> m_scores;
     std::vector<float> m_keyed;
-    std::vector<float> m_median; // per bin, scratch
-    std::vector<float> m_high;   // per bin, scratch
-    std::vector<float> m_low;    // per bin, scratch
-    std::vector<float> m_column; // one bin over time, scratch
-    std::vector<float> m_scratch;
+    std::vector<float> m_median;     // per bin, scratch
+    std::vector<float> m_neighbours; // the medians around a bin, ascending, scratch
 };
 
 } // namespace orvanta::cw
