@@ -176,6 +176,9 @@ void Capture::drain()
 
 void Capture::fail(const QString &message)
 {
+    if (!m_session) {
+        return; // queued before a stop that came first
+    }
     end();
     emit m_owner.failed(message);
 }
@@ -191,17 +194,21 @@ void Capture::end()
     if (!m_session) {
         return;
     }
-    // Disconnected first: stopping the source changes its state.
-    m_source->disconnect(this);
-    m_source->stop();
+    // Taken out of the members first: Qt's PulseAudio source runs an event
+    // loop while it is destroyed, and events queued for this capture (a
+    // failure, a close) run in it and find nothing left to end.
+    std::unique_ptr<LiveSession> session = std::move(m_session);
+    std::unique_ptr<QAudioSource> source = std::move(m_source);
     m_input = nullptr;
     m_poll.reset();
-    m_source.reset();
     m_bytes.clear();
+    // Disconnected first: stopping the source changes its state.
+    source->disconnect(this);
+    source->stop();
+    source.reset();
     // The audio read so far is read to its end: nothing heard is lost.
-    emit m_owner.updated(m_session->finish());
-    emit m_owner.stopped(m_session->samplesPushed());
-    m_session.reset();
+    emit m_owner.updated(session->finish());
+    emit m_owner.stopped(session->samplesPushed());
 }
 
 QList<QAudioDevice> SoundInputs()

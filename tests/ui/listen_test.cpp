@@ -3,6 +3,7 @@
 // frames reaching the paste box through File > Listen and the receiver
 // window's own widgets; orvanta --listen SOURCE; the box's limit of 100.
 
+#include "audio/sound_input.h"
 #include "cli/beacon_format.h"
 #include "receiver_window.h"
 #include "sim/beacon_text.h"
@@ -70,6 +71,13 @@ class ListenTest : public test::WindowFixture
         source = "orvanta_test_" + std::to_string(++sources);
         fifo = Server->addPipeSource(source, RateHz);
         ASSERT_FALSE(fifo.empty()) << "the pipe source did not load";
+        // Qt learns of new sources from the server's events, a moment later.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return orvanta::audio::FindSoundInput(QString::fromStdString(source)).has_value();
+            },
+            WaitMs))
+            << "the pipe source never reached the list of sound inputs";
     }
 
     void TearDown() override
