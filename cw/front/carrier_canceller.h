@@ -34,10 +34,9 @@ namespace orvanta::cw {
 
 struct CarrierSettings
 {
-    // Off until it no longer costs the very strong signals a character now
-    // and then (2 of 18 frames at +55/+65 dB on the benchmark) and the 3 s it
-    // holds live audio back are weighed; when off, the audio passes untouched.
-    bool enabled = false;
+    // When off, the audio passes untouched and is not held back. On, a live
+    // line comes out a history (3 s) later; a beacon frame lasts a minute.
+    bool enabled = true;
     // Finding. 0.128 s resolves 8 Hz: a carrier 20 Hz from the tone sits in
     // a bin of its own; a hop of 50 ms still sees a letter gap (three dots,
     // 165 ms at 22 WPM) in a frame or two.

@@ -48,7 +48,7 @@ ShortTimeSpectrum::ShortTimeSpectrum(double sampleRateHz, SpectrumSettings setti
         w *= scale;
         m_noiseGain += static_cast<double>(w) * static_cast<double>(w);
     }
-    m_history.assign(m_windowLength, 0.0F);
+    m_history.assign(2 * m_windowLength, 0.0F);
     m_input.assign(m_fftLength, 0.0F);
     m_output.resize(m_fftLength / 2);
 }
@@ -59,14 +59,20 @@ ShortTimeSpectrum &ShortTimeSpectrum::operator=(ShortTimeSpectrum &&) noexcept =
 
 bool ShortTimeSpectrum::append(float sample)
 {
+    // Each sample is written twice, a window apart, so the window from the
+    // oldest sample on always lies in one piece.
     m_history[m_oldest] = sample;
-    m_oldest = (m_oldest + 1) % m_windowLength;
+    m_history[m_oldest + m_windowLength] = sample;
+    if (++m_oldest == m_windowLength) {
+        m_oldest = 0;
+    }
     if (++m_sinceFrame < m_hop) {
         return false;
     }
     m_sinceFrame = 0;
+    const float *window = m_history.data() + m_oldest;
     for (std::size_t i = 0; i < m_windowLength; ++i) {
-        m_input[i] = m_history[(m_oldest + i) % m_windowLength] * m_window[i];
+        m_input[i] = window[i] * m_window[i];
     }
     m_fft->fft.transform_real(m_input.data(), m_output.data());
     for (std::size_t k = 0; k < m_power.size(); ++k) {

@@ -63,7 +63,7 @@ class ShortTimeSpectrum
     double m_hopSeconds = 0.0; // [s]
     double m_noiseGain = 0.0;  // sum of the squared window weights
     std::vector<float> m_window;
-    std::vector<float> m_history; // the last m_windowLength samples, circular
+    std::vector<float> m_history; // the last m_windowLength samples, circular, held twice
     std::size_t m_oldest = 0;     // where the oldest of them sits, and the next goes
     std::size_t m_sinceFrame = 0; // [samples] since the last frame
     std::vector<float> m_input;

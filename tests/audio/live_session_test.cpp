@@ -4,6 +4,7 @@
 
 #include "audio/live_session.h"
 #include "cli/beacon_format.h"
+#include "cw/front/carrier_canceller.h"
 #include "sim/beacon_text.h"
 #include "sim/channel.h"
 
@@ -21,8 +22,8 @@ constexpr double BlockSeconds = 0.1; // a sound card's period, give or take
 // The edge of a first mark lies within a few 5 ms hops; a dot at 24 WPM is 50 ms.
 constexpr double StartToleranceSeconds = 0.05;
 // A provisional reading runs every second of audio: the first characters show
-// within a few.
-constexpr double ProvisionalDelaySeconds = 5.0;
+// within a few, after the history the carrier canceller holds back.
+const double ProvisionalDelaySeconds = 5.0 + cw::CarrierSettings{}.historySeconds;
 constexpr std::size_t PrefixCharacters = 20; // the satellite and the head of the frame
 
 std::string WithoutBlanks(std::string text)

@@ -2,6 +2,7 @@
 // standard output, the messages naming each file, the exit statuses, the
 // raw sample stream.
 
+#include "cw/front/carrier_canceller.h"
 #include "tests/support/keyed_audio.h"
 #include "tests/support/shell_run.h"
 
@@ -218,8 +219,12 @@ TEST_F(OrvantaCw, RawInputPrintsEachLineAsSoonAsItIsComplete)
     }
     close(input[0]);
     close(output[1]);
-    // The transmission ends with 3 s of quiet; 3 s more keep the stream going.
-    const std::string samples = ReadFile(dir / "first.s16") + std::string(48000, '\0');
+    // The transmission ends with 3 s of quiet; 3 s more keep the stream going,
+    // beyond the audio the carrier canceller holds back.
+    const double quietSeconds = 3.0 + cw::CarrierSettings{}.historySeconds;
+    const std::string samples =
+        ReadFile(dir / "first.s16") +
+        std::string(static_cast<std::size_t>(quietSeconds * 8000) * 2, '\0');
     ASSERT_EQ(write(input[1], samples.data(), samples.size()),
               static_cast<ssize_t>(samples.size()));
 
