@@ -11,6 +11,7 @@
 
 #include "audio/sound_input.h"
 #include "cli/beacon_format.h"
+#include "cw/front/carrier_canceller.h"
 #include "cw/morse_decoder.h"
 #include "sim/beacon_text.h"
 #include "sim/channel.h"
@@ -31,7 +32,9 @@ namespace sim = orvanta::sim;
 
 constexpr int RateHz = 8000;
 constexpr double BlockSeconds = 0.05;
-constexpr double TailSeconds = 5.0; // of silence: the tracker lets the last tone go
+// Of silence: the tracker lets the last tone go, and the carrier canceller
+// hands over the audio it holds back.
+const double TailSeconds = 5.0 + orvanta::cw::CarrierSettings{}.historySeconds;
 constexpr std::size_t FrameCount = 3;
 
 } // namespace
