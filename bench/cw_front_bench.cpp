@@ -155,8 +155,7 @@ struct FrontEndScore
 // Per SNR: how much of the key-down time the tracker misses, the envelope's
 // level on the marks and the spaces, and how often it stands high in the
 // silence after a frame (where the line decoder would find characters).
-void FrontEnd(const std::vector<double> &snrs, std::size_t frames, std::uint64_t seed,
-              bool fading)
+void FrontEnd(const std::vector<double> &snrs, std::size_t frames, std::uint64_t seed, bool fading)
 {
     std::printf("%6s  %8s  %9s  %8s  %9s  %11s  %9s  %9s  %9s  %9s  %9s\n", "SNR", "lost",
                 "off 15Hz", "marks", "spaces", "gap >6 dB", "gap mean", "mark LLR", "mark <0",
