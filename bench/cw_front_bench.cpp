@@ -1,12 +1,14 @@
 // The Morse decoder's front end against the synthetic channel's truth, per
-// SNR on today's channel: how much key-down time the tracker misses, the
-// envelope on marks and spaces, and how high it stands after a frame. It
-// reaches into cw/front/, so it lives apart from cw_bench, which keeps to the
-// decoder's public interface.
+// SNR on today's channel (or with the fading row's deep fading): how much
+// key-down time the tracker misses, the envelope on marks and spaces, how
+// high it stands after a frame, and the mark evidence the reading draws from
+// it on marks and spaces. It reaches into cw/front/ and cw/reading/, so it
+// lives apart from cw_bench, which keeps to the decoder's public interface.
 //
-//   cw_front_bench [--snr 6,3,0,-3,-6,-9] [--frames 20] [--seed 1]
+//   cw_front_bench [--snr 6,3,0,-3,-6,-9] [--frames 20] [--seed 1] [--fading 0|1]
 #include "bench/cw_conditions.h"
 #include "cw/front/tone_front_end.h"
+#include "cw/reading/mark_evidence.h"
 #include "sim/beacon_text.h"
 #include "sim/channel.h"
 
@@ -35,6 +37,7 @@ struct FrontEndHops
     std::vector<double> centreSeconds;
     std::vector<double> envelope;
     std::vector<double> trackHz;
+    std::vector<double> evidence; // [nats] the reading's, key down over key up
 };
 
 FrontEndHops RunFrontEnd(const std::vector<float> &samples)
@@ -59,11 +62,14 @@ FrontEndHops RunFrontEnd(const std::vector<float> &samples)
     }
     hops.envelope.assign(hops.centreSeconds.size(), std::nan(""));
     hops.trackHz.assign(hops.centreSeconds.size(), std::nan(""));
+    hops.evidence.assign(hops.centreSeconds.size(), std::nan(""));
     for (const cw::Transmission &t : transmissions) {
+        const std::vector<float> evidence = cw::MarkEvidence(t.envelope, t.hopSeconds);
         for (std::size_t i = 0; i < t.envelope.size() && t.firstHop + i < hops.envelope.size();
              ++i) {
             hops.envelope[t.firstHop + i] = t.envelope[i];
             hops.trackHz[t.firstHop + i] = t.trackHz[i];
+            hops.evidence[t.firstHop + i] = evidence[i];
         }
     }
     return hops;
@@ -82,6 +88,10 @@ struct FrontEndScore
     double gapHigh = 0.0; // of those, above GapHighDb
     double gapSum = 0.0;  // envelope summed over those tracked
     double gapTracked = 0.0;
+    double markEvidence = 0.0; // summed over mark middles
+    double markDoubt = 0.0;    // of those, leaning to key up
+    double spaceEvidence = 0.0;
+    double spaceDoubt = 0.0; // of the space middles, leaning to key down
 
     static constexpr double OffTrackHz = 15.0;
     static constexpr double GapHighDb = 6.0;
@@ -116,6 +126,8 @@ struct FrontEndScore
                     truth.marks[mark].end - t >= EdgeSeconds) {
                     markSum += envelope;
                     markCount += 1.0;
+                    markEvidence += hops.evidence[h];
+                    markDoubt += hops.evidence[h] < 0.0 ? 1.0 : 0.0;
                 }
             } else if (inText) {
                 const double after = mark > 0 ? t - truth.marks[mark - 1].end : 1.0;
@@ -123,6 +135,8 @@ struct FrontEndScore
                 if (tracked && after >= EdgeSeconds && before >= EdgeSeconds) {
                     spaceSum += envelope;
                     spaceCount += 1.0;
+                    spaceEvidence += hops.evidence[h];
+                    spaceDoubt += hops.evidence[h] > 0.0 ? 1.0 : 0.0;
                 }
             } else if (text > 0) {
                 const double after = t - truth.texts[text - 1].end;
@@ -141,10 +155,11 @@ struct FrontEndScore
 // Per SNR: how much of the key-down time the tracker misses, the envelope's
 // level on the marks and the spaces, and how often it stands high in the
 // silence after a frame (where the line decoder would find characters).
-void FrontEnd(const std::vector<double> &snrs, std::size_t frames, std::uint64_t seed)
+void FrontEnd(const std::vector<double> &snrs, std::size_t frames, std::uint64_t seed, bool fading)
 {
-    std::printf("%6s  %8s  %9s  %8s  %9s  %11s  %9s\n", "SNR", "lost", "off 15Hz", "marks",
-                "spaces", "gap >6 dB", "gap mean");
+    std::printf("%6s  %8s  %9s  %8s  %9s  %11s  %9s  %9s  %9s  %9s  %9s\n", "SNR", "lost",
+                "off 15Hz", "marks", "spaces", "gap >6 dB", "gap mean", "mark LLR", "mark <0",
+                "space LLR", "space >0");
     const std::size_t passes = (frames + FramesPerPass - 1) / FramesPerPass;
     const auto db = [](double sum, double count) {
         return count > 0.0 ? 10.0 * std::log10(sum / count) : std::nan("");
@@ -155,16 +170,27 @@ void FrontEnd(const std::vector<double> &snrs, std::size_t frames, std::uint64_t
             sim::PassTruth truth;
             std::mt19937_64 random(bench::PassSeed(seed, "front", snr, pass));
             const std::vector<std::string> sent = sim::MakeBeaconFrames(FramesPerPass, random());
-            const std::vector<float> samples =
-                sim::MakePass(sent, bench::TodayChannel(random, snr), &truth);
+            sim::ChannelSettings channel = bench::TodayChannel(random, snr);
+            if (fading) {
+                // As the benchmark's fading row draws it.
+                std::uniform_real_distribution<double> unit(0.0, 1.0);
+                channel.fadeDb = 15.0 + 5.0 * unit(random);
+                channel.fadePeriodSeconds = 3.0 + 7.0 * unit(random);
+            }
+            const std::vector<float> samples = sim::MakePass(sent, channel, &truth);
             score.add(truth, RunFrontEnd(samples));
         }
         const double keyDown = std::max(score.keyDown, 1.0);
-        std::printf("%+5.0f dB  %6.2f %%  %7.2f %%  %5.1f dB  %6.1f dB  %9.2f %%  %6.1f dB\n", snr,
-                    100.0 * score.lost / keyDown, 100.0 * score.offTrack / keyDown,
+        const double marks = std::max(score.markCount, 1.0);
+        const double spaces = std::max(score.spaceCount, 1.0);
+        std::printf("%+5.0f dB  %6.2f %%  %7.2f %%  %5.1f dB  %6.1f dB  %9.2f %%  %6.1f dB  %9.2f  "
+                    "%7.1f %%  %9.2f  %7.1f %%\n",
+                    snr, 100.0 * score.lost / keyDown, 100.0 * score.offTrack / keyDown,
                     db(score.markSum, score.markCount), db(score.spaceSum, score.spaceCount),
                     100.0 * score.gapHigh / std::max(score.gapHops, 1.0),
-                    db(score.gapSum, score.gapTracked));
+                    db(score.gapSum, score.gapTracked), score.markEvidence / marks,
+                    100.0 * score.markDoubt / marks, score.spaceEvidence / spaces,
+                    100.0 * score.spaceDoubt / spaces);
         std::fflush(stdout);
     }
 }
@@ -176,6 +202,7 @@ int main(int argc, char **argv)
     std::vector<double> snrs{6.0, 3.0, 0.0, -3.0, -6.0, -9.0};
     std::size_t frames = 20;
     std::uint64_t seed = 1;
+    bool fading = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const std::string value = argv[i + 1];
@@ -187,6 +214,8 @@ int main(int argc, char **argv)
             }
         } else if (key == "--frames") {
             frames = static_cast<std::size_t>(std::atol(value.c_str()));
+        } else if (key == "--fading") {
+            fading = value == "1";
         } else if (key == "--seed") {
             seed = std::strtoull(value.c_str(), nullptr, 10);
         } else {
@@ -194,6 +223,6 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    FrontEnd(snrs, frames, seed);
+    FrontEnd(snrs, frames, seed, fading);
     return 0;
 }
