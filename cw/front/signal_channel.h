@@ -80,6 +80,8 @@ class SignalChannel
     [[nodiscard]] std::optional<double> trackingHz() const { return m_tracker.trackingHz(); }
     // [Hz] the tone near which only this channel may take a tone (ToneTracker::claimedHz).
     [[nodiscard]] std::optional<double> claimedHz() const { return m_tracker.claimedHz(); }
+    // [full scale squared] the keyed power of its tone, held a few seconds.
+    [[nodiscard]] float keyedLevel() const { return m_tracker.keyedLevel(); }
     // The score map at which the tone followed now was acquired.
     [[nodiscard]] std::int64_t acquiredBlock() const { return m_tracker.acquiredBlock(); }
     // No tone followed, none waiting to be served, no transmission held.

@@ -15,8 +15,7 @@ struct ToneFrontEnd::State
     State(double rate, double toneHz, const FrontEndSettings &settings)
         : pinned(toneHz > 0.0), maxChannels(std::max<std::size_t>(1, settings.maxChannels)),
           channelSettings(settings.channel), cancelCarriers(settings.carriers.enabled),
-          canceller(rate, settings.carriers),
-          spectrum(rate, settings.spectrum),
+          canceller(rate, settings.carriers), spectrum(rate, settings.spectrum),
           search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds(), settings.search)
     {
         geometry = {
@@ -54,7 +53,7 @@ struct ToneFrontEnd::State
     std::size_t maxChannels = 1;
     ChannelGeometry geometry;
     ChannelSettings channelSettings;
-    std::int64_t blocks = 0;      // score maps the search has made
+    std::int64_t blocks = 0;            // score maps the search has made
     std::vector<NeighbourTrack> others; // scratch
     std::vector<Transmission> finished; // waiting for the channels that started earlier
     bool cancelCarriers = false;
@@ -126,7 +125,7 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
                 // Of two acquired at once, the one listed first is the elder.
                 const bool elder = other.acquiredBlock() < channel.acquiredBlock() ||
                                    (other.acquiredBlock() == channel.acquiredBlock() && j < i);
-                others.push_back({*hz, other.trackingHz().has_value(), elder});
+                others.push_back({*hz, other.trackingHz().has_value(), elder, other.keyedLevel()});
             } else {
                 spare = true;
             }
@@ -148,7 +147,9 @@ void ToneFrontEnd::State::manageChannels()
     if (pinned) {
         return;
     }
-    const auto isFree = [](const SignalChannel &channel) { return !channel.claimedHz(); };
+    const auto isFree = [](const SignalChannel &channel) {
+        return !channel.claimedHz();
+    };
     auto freeCount = std::count_if(channels.begin(), channels.end(), isFree);
     for (auto it = channels.begin(); it != channels.end() && freeCount > 1;) {
         if (it->idle()) {
@@ -169,10 +170,9 @@ void ToneFrontEnd::State::release(bool all)
     for (const SignalChannel &channel : channels) {
         before = std::min(before, channel.earliestHop());
     }
-    std::stable_sort(finished.begin(), finished.end(),
-                     [](const Transmission &a, const Transmission &b) {
-                         return a.firstHop < b.firstHop;
-                     });
+    std::stable_sort(
+        finished.begin(), finished.end(),
+        [](const Transmission &a, const Transmission &b) { return a.firstHop < b.firstHop; });
     const auto ready = std::find_if(finished.begin(), finished.end(), [&](const Transmission &t) {
         return !all && t.firstHop > before;
     });

@@ -11,6 +11,7 @@ ToneTracker::ToneTracker(double firstBinHz, double binHz, double blockSeconds,
 {
     m_backfillBlocks =
         static_cast<std::size_t>(std::lround(settings.backfillSeconds / blockSeconds));
+    m_keyedHold = static_cast<float>(std::exp(-blockSeconds / settings.keyedMemorySeconds));
 }
 
 void ToneTracker::pin(double frequencyHz)
@@ -58,6 +59,7 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
         return;
     }
     ++m_blocks;
+    m_keyedLevel *= m_keyedHold;
     const Band sought = band(scores.size());
     Band acquiring = sought;
     if (!m_active && holding()) {
@@ -78,6 +80,9 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
         return;
     }
     const double localScore = follow(scores, keyedPower, sought);
+    if (keyedPower.size() == scores.size()) {
+        m_keyedLevel = std::max(m_keyedLevel, static_cast<float>(keyedNear(keyedPower, m_bin)));
+    }
     watchRival(scores, keyedPower, neighbours.spareChannel ? std::nullopt : best, localScore);
     m_pending.push_back({true, toHz(m_bin)});
     yieldToElder(neighbours.tracks);
@@ -89,10 +94,11 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
 void ToneTracker::yieldToElder(std::span<const NeighbourTrack> others)
 {
     const double hz = toHz(m_bin);
-    const bool shadowed = std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
-        return other.following && other.elder &&
-               std::abs(other.claimedHz - hz) <= m_settings.sameSignalHz;
-    });
+    const bool shadowed =
+        std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
+            return other.following && other.elder &&
+                   std::abs(other.claimedHz - hz) <= m_settings.sameSignalHz;
+        });
     m_sameSeconds = shadowed ? m_sameSeconds + m_blockSeconds : 0.0;
     if (m_sameSeconds >= m_settings.sameSignalSeconds) {
         m_sameSeconds = 0.0;
@@ -124,8 +130,9 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
     double othersKeyed = 0.0;
     for (const NeighbourTrack &other : others) {
         if (keyed) {
-            othersKeyed = std::max(othersKeyed,
-                                   keyedNear(keyedPower, (other.claimedHz - m_firstBinHz) / m_binHz));
+            othersKeyed =
+                std::max({othersKeyed, double{other.keyedPower},
+                          keyedNear(keyedPower, (other.claimedHz - m_firstBinHz) / m_binHz)});
         }
     }
     std::optional<std::size_t> best;
@@ -224,8 +231,9 @@ double ToneTracker::keyedNear(std::span<const float> keyedPower, double bin) con
 {
     const double searchBins = m_settings.searchHz / m_binHz;
     const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(bin - searchBins)));
-    const auto to = std::min(keyedPower.size(),
-                             static_cast<std::size_t>(std::max(0.0, std::ceil(bin + searchBins))) + 1);
+    const auto to =
+        std::min(keyedPower.size(),
+                 static_cast<std::size_t>(std::max(0.0, std::ceil(bin + searchBins))) + 1);
     double most = 0.0;
     for (std::size_t k = from; k < to; ++k) {
         most = std::max(most, double{keyedPower[k]});

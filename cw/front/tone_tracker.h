@@ -36,9 +36,10 @@ struct TrackPoint
 // Another channel's track, as a tracker sees it.
 struct NeighbourTrack
 {
-    double claimedHz = 0.0; // [Hz] near it, only that channel takes a tone
-    bool following = false; // it follows a tone now (else its last one waits to leave)
-    bool elder = false;     // it acquired its tone before this tracker did
+    double claimedHz = 0.0;  // [Hz] near it, only that channel takes a tone
+    bool following = false;  // it follows a tone now (else its last one waits to leave)
+    bool elder = false;      // it acquired its tone before this tracker did
+    float keyedPower = 0.0F; // its tone's keyed power, held over a few seconds (keyedLevel())
 };
 
 // The other channels of the front end.
@@ -61,11 +62,15 @@ struct ToneTrackerSettings
     // longer, a transmission runs on over the gaps between frames and is cut
     // at its greatest length, in the middle of a frame.
     double loseSeconds = 1.5;
-    double rivalSeconds = 1.0;      // a better tone this long takes the track
-    double rivalKeyedShare = 0.01;  // if it keys at least this share of the track's keyed power
+    double rivalSeconds = 1.0;     // a better tone this long takes the track
+    double rivalKeyedShare = 0.01; // if it keys at least this share of the track's keyed power
     // A tone this near another channel's track is that channel's: a tone's
     // score spreads over three bins summed and the window's main lobe (62 Hz).
     double claimedHz = 100.0;
+    // A track's keyed power is held this long [s, 1/e], so that the keying a
+    // tone leaves behind in near silence (a lossy codec's) is not taken for
+    // a tone of its own once the tone stops.
+    double keyedMemorySeconds = 5.0;
     // An elder track this near for this long follows the same signal (the
     // search spans overlap on it): the younger lets it go.
     double sameSignalHz = 40.0;
@@ -102,6 +107,9 @@ class ToneTracker
     // [Hz] the tone followed now or, after letting go, while its last points
     // wait to leave: near it, only this tracker may take a tone.
     [[nodiscard]] std::optional<double> claimedHz() const;
+    // [full scale squared] the keyed power of the tone followed, held over
+    // keyedMemorySeconds: tones keying less than rivalKeyedShare of it are its leakage.
+    [[nodiscard]] float keyedLevel() const { return m_keyedLevel; }
     // The score map at which the tone followed now was acquired (counted from 1).
     [[nodiscard]] std::int64_t acquiredBlock() const { return m_acquiredBlock; }
 
@@ -119,10 +127,9 @@ class ToneTracker
     // Points of the last track still wait to leave.
     [[nodiscard]] bool holding() const;
     // The best bin of the band that no other channel claims; none: every bin is claimed.
-    [[nodiscard]] std::optional<std::size_t> bestUnclaimed(std::span<const float> scores,
-                                                           std::span<const float> keyedPower,
-                                                           Band sought,
-                                                           std::span<const NeighbourTrack> others) const;
+    [[nodiscard]] std::optional<std::size_t>
+    bestUnclaimed(std::span<const float> scores, std::span<const float> keyedPower, Band sought,
+                  std::span<const NeighbourTrack> others) const;
     // Lets go a track that an elder one has followed closely for a while.
     void yieldToElder(std::span<const NeighbourTrack> others);
     // Takes the tone when the best bin keeps its place for a second block.
@@ -153,6 +160,8 @@ class ToneTracker
     double m_rivalSeconds = 0.0;  // [s]
     double m_rivalBin = -1.0;
     double m_sameSeconds = 0.0; // [s] an elder track has been this near
+    float m_keyedLevel = 0.0F;  // [full scale squared]
+    float m_keyedHold = 0.0F;   // its share kept from one block to the next
     double m_candidateBin = -1.0;
     std::int64_t m_blocks = 0;        // score maps pushed
     std::int64_t m_acquiredBlock = 0; // m_blocks at the last acquisition
