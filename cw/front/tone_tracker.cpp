@@ -65,11 +65,11 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     if (!m_active && holding()) {
         // Its last transmission is not yet over: only its own tone, back
         // from a fade, continues it; another tone is a spare channel's.
-        const double claimedBins = m_settings.claimedHz / m_binHz;
+        const double searchBins = m_settings.searchHz / m_binHz;
         acquiring.low = std::max(
-            sought.low, static_cast<std::size_t>(std::max(0.0, std::ceil(m_bin - claimedBins))));
+            sought.low, static_cast<std::size_t>(std::max(0.0, std::ceil(m_bin - searchBins))));
         acquiring.high = std::min(
-            sought.high, static_cast<std::size_t>(std::max(0.0, std::floor(m_bin + claimedBins))));
+            sought.high, static_cast<std::size_t>(std::max(0.0, std::floor(m_bin + searchBins))));
     }
     const std::optional<std::size_t> best =
         acquiring.low <= acquiring.high
@@ -79,7 +79,7 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
         m_pending.push_back({false, 0.0});
         return;
     }
-    const double localScore = follow(scores, keyedPower, sought);
+    const double localScore = follow(scores, keyedPower, sought, neighbours.tracks);
     if (keyedPower.size() == scores.size()) {
         m_keyedLevel = std::max(m_keyedLevel, static_cast<float>(keyedNear(keyedPower, m_bin)));
     }
@@ -178,15 +178,31 @@ bool ToneTracker::acquire(std::span<const float> scores, std::optional<std::size
 }
 
 double ToneTracker::follow(std::span<const float> scores, std::span<const float> keyedPower,
-                           Band sought)
+                           Band sought, std::span<const NeighbourTrack> others)
 {
     const double maxRate = m_settings.maxDriftHzPerSecond * m_blockSeconds / m_binHz;
     const double searchBins = m_settings.searchHz / m_binHz;
     m_bin += m_rate;
     keepWithin(sought);
-    const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(m_bin - searchBins)));
-    const auto to =
-        std::min(scores.size() - 1, static_cast<std::size_t>(std::ceil(m_bin + searchBins)));
+    // A bin nearer another channel's track than this one is that channel's,
+    // so that a track is not drawn onto a strong neighbour's skirt. Tracks
+    // on one signal keep their span: the younger lets it go.
+    double low = std::max(0.0, std::floor(m_bin - searchBins));
+    double high = std::min(static_cast<double>(scores.size() - 1), std::ceil(m_bin + searchBins));
+    for (const NeighbourTrack &other : others) {
+        const double bin = (other.claimedHz - m_firstBinHz) / m_binHz;
+        if (!other.following || std::abs(bin - m_bin) * m_binHz <= m_settings.sameSignalHz) {
+            continue;
+        }
+        const double middle = 0.5 * (bin + m_bin);
+        if (bin > m_bin) {
+            high = std::min(high, std::floor(middle));
+        } else {
+            low = std::max(low, std::ceil(middle));
+        }
+    }
+    const auto from = static_cast<std::size_t>(low);
+    const auto to = std::max(from, static_cast<std::size_t>(high));
     std::size_t localBest = std::clamp(static_cast<std::size_t>(std::lround(m_bin)), from, to);
     for (std::size_t k = from; k <= to; ++k) {
         if (scores[k] > scores[localBest]) {

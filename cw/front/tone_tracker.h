@@ -11,7 +11,10 @@
 // rival that scores clearly better for a second takes the track over, unless
 // a spare channel is there to follow it: then every tracker keeps its own
 // signal. A tone near another channel's track is that channel's: it is
-// neither acquired nor taken as a rival. Points
+// neither acquired nor taken as a rival, and a track follows only the bins
+// nearer to it than to any other track. Of two tracks on one signal the
+// younger lets it go; a tracker that let go takes only its own tone back
+// while its last points wait to leave. Points
 // leave the tracker a little late, so that the points before an acquisition
 // can be given the acquired frequency: the first characters of a
 // transmission are not lost while the tone is being found, nor the
@@ -36,10 +39,10 @@ struct TrackPoint
 // Another channel's track, as a tracker sees it.
 struct NeighbourTrack
 {
-    double claimedHz = 0.0;  // [Hz] near it, only that channel takes a tone
-    bool following = false;  // it follows a tone now (else its last one waits to leave)
-    bool elder = false;      // it acquired its tone before this tracker did
-    float keyedPower = 0.0F; // its tone's keyed power, held over a few seconds (keyedLevel())
+    double claimedHz = 150.0; // [Hz] near it, only that channel takes a tone
+    bool following = false;   // it follows a tone now (else its last one waits to leave)
+    bool elder = false;       // it acquired its tone before this tracker did
+    float keyedPower = 0.0F;  // its tone's keyed power, held over a few seconds (keyedLevel())
 };
 
 // The other channels of the front end.
@@ -65,8 +68,9 @@ struct ToneTrackerSettings
     double rivalSeconds = 1.0;     // a better tone this long takes the track
     double rivalKeyedShare = 0.01; // if it keys at least this share of the track's keyed power
     // A tone this near another channel's track is that channel's: a tone's
-    // score spreads over three bins summed and the window's main lobe (62 Hz).
-    double claimedHz = 100.0;
+    // score spreads over three bins summed and the window's main lobe (62 Hz),
+    // and a weak tone nearer than this to a strong one is mostly its skirt.
+    double claimedHz = 150.0;
     // A track's keyed power is held this long [s, 1/e], so that the keying a
     // tone leaves behind in near silence (a lossy codec's) is not taken for
     // a tone of its own once the tone stops.
@@ -135,7 +139,8 @@ class ToneTracker
     // Takes the tone when the best bin keeps its place for a second block.
     bool acquire(std::span<const float> scores, std::optional<std::size_t> best);
     // Moves the track to the tone's peak near its prediction; the score there.
-    double follow(std::span<const float> scores, std::span<const float> keyedPower, Band sought);
+    double follow(std::span<const float> scores, std::span<const float> keyedPower, Band sought,
+                  std::span<const NeighbourTrack> others);
     // A track at the band's edge stops there, its drift with it.
     void keepWithin(Band sought);
     // Hands the track to the best bin, once it has outscored the track long enough.
