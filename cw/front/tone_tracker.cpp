@@ -61,20 +61,14 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     ++m_blocks;
     m_keyedLevel *= m_keyedHold;
     const Band sought = band(scores.size());
-    Band acquiring = sought;
-    if (!m_active && holding()) {
-        // Its last transmission is not yet over: only its own tone, back
-        // from a fade, continues it; another tone is a spare channel's.
-        const double searchBins = m_settings.searchHz / m_binHz;
-        acquiring.low = std::max(
-            sought.low, static_cast<std::size_t>(std::max(0.0, std::ceil(m_bin - searchBins))));
-        acquiring.high = std::min(
-            sought.high, static_cast<std::size_t>(std::max(0.0, std::floor(m_bin + searchBins))));
+    std::optional<std::size_t> best = bestUnclaimed(scores, keyedPower, sought, neighbours.tracks);
+    // Its last transmission is not yet over: only its own tone, back from a
+    // fade, continues it; another tone is a spare channel's. (The best bin
+    // of the band must come back there, as it would for any acquisition.)
+    if (!m_active && holding() && best &&
+        std::abs(static_cast<double>(*best) - m_bin) > m_settings.searchHz / m_binHz) {
+        best.reset();
     }
-    const std::optional<std::size_t> best =
-        acquiring.low <= acquiring.high
-            ? bestUnclaimed(scores, keyedPower, acquiring, neighbours.tracks)
-            : std::nullopt;
     if (!m_active && !acquire(scores, best)) {
         m_pending.push_back({false, 0.0});
         return;
