@@ -175,6 +175,7 @@ TEST(MorseDecoder, AStationKeyingBesideTheBeaconGivesLinesOfItsOwn)
     const std::vector<DecodedLine> lines =
         DecodeLinesInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
     std::vector<std::string> texts;
+    texts.reserve(lines.size());
     for (const DecodedLine &line : lines) {
         texts.push_back(line.text);
     }
