@@ -9,7 +9,7 @@
 namespace orvanta::cw {
 
 SignalChannel::SignalChannel(const ChannelGeometry &geometry, double pinnedHz,
-                             const ChannelSettings &settings)
+                             const ChannelSettings &settings, std::int64_t blocksBefore)
     : m_geometry(geometry), m_settings(settings),
       m_tracker(geometry.firstBinHz, geometry.binHz,
                 static_cast<double>(geometry.searchBlockFrames) * geometry.hopSeconds,
@@ -22,11 +22,35 @@ SignalChannel::SignalChannel(const ChannelGeometry &geometry, double pinnedHz,
     if (pinnedHz > 0.0) {
         m_tracker.pin(pinnedHz);
     }
+    // Its points start where those of a channel there from the start have
+    // got to, so that it is served the frames the others still hold.
+    m_pointsOut = blocksBefore - static_cast<std::int64_t>(
+                                     m_tracker.joinLate(static_cast<std::size_t>(blocksBefore)));
+    m_nextFrame = m_pointsOut > 0 ? untilFrame(m_pointsOut - 1) : 0;
 }
 
-void SignalChannel::pushScores(std::span<const float> scores, std::span<const float> keyedPower)
+std::int64_t SignalChannel::untilFrame(std::int64_t point) const
 {
-    m_tracker.push(scores, keyedPower);
+    // Point k covers the frames around the centre of the k-th search window.
+    const std::int64_t window = m_geometry.searchWindowFrames;
+    const std::int64_t block = m_geometry.searchBlockFrames;
+    return window + point * block - window / 2 + block / 2;
+}
+
+void SignalChannel::pushScores(std::span<const float> scores, std::span<const float> keyedPower,
+                               const TrackerNeighbours &neighbours)
+{
+    m_tracker.push(scores, keyedPower, neighbours);
+}
+
+bool SignalChannel::idle() const
+{
+    return m_tracker.idle() && m_mixed.empty() && m_done.empty();
+}
+
+std::int64_t SignalChannel::earliestHop() const
+{
+    return m_mixed.empty() ? m_nextFrame : m_firstHop;
 }
 
 void SignalChannel::finish()
@@ -40,13 +64,9 @@ std::optional<SignalChannel::Settled> SignalChannel::nextPoint()
     if (!point) {
         return std::nullopt;
     }
-    // Point k covers the frames around the centre of the k-th search window.
-    const std::int64_t window = m_geometry.searchWindowFrames;
-    const std::int64_t block = m_geometry.searchBlockFrames;
-    const std::int64_t centre = window + m_pointsOut * block - window / 2;
     m_lastPoint = *point;
     ++m_pointsOut;
-    return Settled{*point, centre + block / 2};
+    return Settled{*point, untilFrame(m_pointsOut - 1)};
 }
 
 void SignalChannel::take(const TrackPoint &point, std::span<const float> power,

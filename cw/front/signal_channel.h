@@ -54,12 +54,15 @@ struct ChannelSettings
 class SignalChannel
 {
   public:
-    // pinnedHz: the tone, when it is not to be sought (0: sought).
+    // pinnedHz: the tone, when it is not to be sought (0: sought);
+    // blocksBefore: the score maps the search made before this channel's first.
     SignalChannel(const ChannelGeometry &geometry, double pinnedHz,
-                  const ChannelSettings &settings = {});
+                  const ChannelSettings &settings = {}, std::int64_t blocksBefore = 0);
 
-    // The score map of the next block of the tone search.
-    void pushScores(std::span<const float> scores, std::span<const float> keyedPower);
+    // The score map of the next block of the tone search, and the other
+    // channels, whose tones this one leaves alone.
+    void pushScores(std::span<const float> scores, std::span<const float> keyedPower,
+                    const TrackerNeighbours &neighbours = {});
     // End of the stream: every track point becomes final.
     void finish();
 
@@ -72,6 +75,20 @@ class SignalChannel
     [[nodiscard]] std::optional<Settled> nextPoint();
     // The last point taken, which holds for the frames left at the end.
     [[nodiscard]] const TrackPoint &lastPoint() const { return m_lastPoint; }
+
+    // [Hz] the tone followed now, if any.
+    [[nodiscard]] std::optional<double> trackingHz() const { return m_tracker.trackingHz(); }
+    // [Hz] the tone near which only this channel may take a tone (ToneTracker::claimedHz).
+    [[nodiscard]] std::optional<double> claimedHz() const { return m_tracker.claimedHz(); }
+    // [full scale squared] the keyed power of its tone, held a few seconds.
+    [[nodiscard]] float keyedLevel() const { return m_tracker.keyedLevel(); }
+    // The score map at which the tone followed now was acquired.
+    [[nodiscard]] std::int64_t acquiredBlock() const { return m_tracker.acquiredBlock(); }
+    // No tone followed, none waiting to be served, no transmission held.
+    [[nodiscard]] bool idle() const;
+    // The first hop of the transmission in progress, else the next frame:
+    // no transmission this channel hands on later starts before it.
+    [[nodiscard]] std::int64_t earliestHop() const;
 
     // The next frame this channel needs (frames are served in order).
     [[nodiscard]] std::int64_t nextFrame() const { return m_nextFrame; }
@@ -92,6 +109,8 @@ class SignalChannel
     [[nodiscard]] std::optional<Transmission> inProgress() const;
 
   private:
+    // The frame before which track point k holds.
+    [[nodiscard]] std::int64_t untilFrame(std::int64_t point) const;
     void cutTransmission();
     void handOver(std::ptrdiff_t hops);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace orvanta::cw {
@@ -11,11 +13,12 @@ namespace orvanta::cw {
 struct ToneFrontEnd::State
 {
     State(double rate, double toneHz, const FrontEndSettings &settings)
-        : cancelCarriers(settings.carriers.enabled), canceller(rate, settings.carriers),
-          spectrum(rate, settings.spectrum),
+        : pinned(toneHz > 0.0), maxChannels(std::max<std::size_t>(1, settings.maxChannels)),
+          channelSettings(settings.channel), cancelCarriers(settings.carriers.enabled),
+          canceller(rate, settings.carriers), spectrum(rate, settings.spectrum),
           search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds(), settings.search)
     {
-        const ChannelGeometry geometry{
+        geometry = {
             rate,
             spectrum.firstBinHz(),
             spectrum.binHz(),
@@ -29,6 +32,12 @@ struct ToneFrontEnd::State
     }
 
     void onFrame(std::span<const float> power);
+    // Drops the channels whose signal is gone, but one, and starts a spare
+    // one when every channel follows a tone.
+    void manageChannels();
+    // Hands on the finished transmissions that no channel can precede any more;
+    // all of them at the end.
+    void release(bool all);
     void serve(SignalChannel &channel, const TrackPoint &point, std::int64_t untilFrame);
     void collect(SignalChannel &channel);
     void dropServed();
@@ -40,6 +49,13 @@ struct ToneFrontEnd::State
     // Audio through the canceller, when it is on, then into the queues.
     void take(std::span<const float> samples);
 
+    bool pinned = false;
+    std::size_t maxChannels = 1;
+    ChannelGeometry geometry;
+    ChannelSettings channelSettings;
+    std::int64_t blocks = 0;            // score maps the search has made
+    std::vector<NeighbourTrack> others; // scratch
+    std::vector<Transmission> finished; // waiting for the channels that started earlier
     bool cancelCarriers = false;
     CarrierCanceller canceller;
     std::vector<float> cleaned; // scratch
@@ -96,14 +112,72 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
     if (!search.push(power)) {
         return;
     }
-    for (SignalChannel &channel : channels) {
-        channel.pushScores(search.scores(), search.keyedPower());
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        SignalChannel &channel = channels[i];
+        others.clear();
+        bool spare = false;
+        for (std::size_t j = 0; j < channels.size(); ++j) {
+            const SignalChannel &other = channels[j];
+            if (j == i) {
+                continue;
+            }
+            if (const std::optional<double> hz = other.claimedHz()) {
+                // Of two acquired at once, the one listed first is the elder.
+                const bool elder = other.acquiredBlock() < channel.acquiredBlock() ||
+                                   (other.acquiredBlock() == channel.acquiredBlock() && j < i);
+                others.push_back({*hz, other.trackingHz().has_value(), elder, other.keyedLevel()});
+            } else {
+                spare = true;
+            }
+        }
+        channel.pushScores(search.scores(), search.keyedPower(), {others, spare});
         while (const std::optional<SignalChannel::Settled> settled = channel.nextPoint()) {
             serve(channel, settled->point, settled->untilFrame);
         }
         collect(channel);
     }
+    ++blocks;
+    manageChannels();
+    release(false);
     dropServed();
+}
+
+void ToneFrontEnd::State::manageChannels()
+{
+    if (pinned) {
+        return;
+    }
+    const auto isFree = [](const SignalChannel &channel) {
+        return !channel.claimedHz();
+    };
+    auto freeCount = std::count_if(channels.begin(), channels.end(), isFree);
+    for (auto it = channels.begin(); it != channels.end() && freeCount > 1;) {
+        if (it->idle()) {
+            it = channels.erase(it);
+            --freeCount;
+        } else {
+            ++it;
+        }
+    }
+    if (freeCount == 0 && channels.size() < maxChannels) {
+        channels.emplace_back(geometry, 0.0, channelSettings, blocks);
+    }
+}
+
+void ToneFrontEnd::State::release(bool all)
+{
+    std::int64_t before = std::numeric_limits<std::int64_t>::max();
+    for (const SignalChannel &channel : channels) {
+        before = std::min(before, channel.earliestHop());
+    }
+    std::stable_sort(
+        finished.begin(), finished.end(),
+        [](const Transmission &a, const Transmission &b) { return a.firstHop < b.firstHop; });
+    const auto ready = std::find_if(finished.begin(), finished.end(), [&](const Transmission &t) {
+        return !all && t.firstHop > before;
+    });
+    std::move(finished.begin(), ready, std::back_inserter(done));
+    finished.erase(finished.begin(), ready);
 }
 
 void ToneFrontEnd::State::serve(SignalChannel &channel, const TrackPoint &point,
@@ -120,7 +194,7 @@ void ToneFrontEnd::State::serve(SignalChannel &channel, const TrackPoint &point,
 void ToneFrontEnd::State::collect(SignalChannel &channel)
 {
     for (Transmission &transmission : channel.takeTransmissions()) {
-        done.push_back(std::move(transmission));
+        finished.push_back(std::move(transmission));
     }
 }
 
@@ -186,6 +260,7 @@ void ToneFrontEnd::finish()
         channel.endTransmission();
         state.collect(channel);
     }
+    state.release(true);
     state.dropServed();
 }
 

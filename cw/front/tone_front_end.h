@@ -6,6 +6,12 @@
 // level along the track, coherent envelope). A transmission runs from its
 // tracker's acquiring a tone to its letting it go.
 //
+// Every keyed signal in the band gets a channel: one channel is always kept
+// spare, and its tracker takes the first keyed tone well away from every
+// other channel's track, so a station keying beside the beacon gives lines of
+// its own instead of breaking the beacon's. A channel whose signal is gone is
+// dropped. Transmissions are handed on in the order they started.
+//
 //   audio -> CarrierCanceller -> ShortTimeSpectrum -> ToneSearch -> SignalChannel...
 //         -> Transmission
 //
@@ -33,6 +39,9 @@ struct FrontEndSettings
     SpectrumSettings spectrum;
     ToneSearchSettings search;
     ChannelSettings channel; // for each tracked signal
+    // Channels at most, the spare one among them, for a bounded cost: a
+    // beacon and both stations of a contact beside it, and one to spare.
+    std::size_t maxChannels = 4;
 };
 
 // The bins of the spectra the front end computes.

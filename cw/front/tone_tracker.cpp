@@ -11,6 +11,7 @@ ToneTracker::ToneTracker(double firstBinHz, double binHz, double blockSeconds,
 {
     m_backfillBlocks =
         static_cast<std::size_t>(std::lround(settings.backfillSeconds / blockSeconds));
+    m_keyedHold = static_cast<float>(std::exp(-blockSeconds / settings.keyedMemorySeconds));
 }
 
 void ToneTracker::pin(double frequencyHz)
@@ -47,7 +48,8 @@ ToneTracker::Band ToneTracker::band(std::size_t binCount) const
     return {low, high};
 }
 
-void ToneTracker::push(std::span<const float> scores, std::span<const float> keyedPower)
+void ToneTracker::push(std::span<const float> scores, std::span<const float> keyedPower,
+                       const TrackerNeighbours &neighbours)
 {
     if (scores.empty()) {
         return;
@@ -56,37 +58,107 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
         m_pending.push_back({true, toHz(m_bin)});
         return;
     }
+    ++m_blocks;
+    m_keyedLevel *= m_keyedHold;
     const Band sought = band(scores.size());
-    std::size_t best = sought.low;
-    for (std::size_t k = sought.low; k <= sought.high; ++k) {
-        if (scores[k] > scores[best]) {
-            best = k;
-        }
+    std::optional<std::size_t> best = bestUnclaimed(scores, keyedPower, sought, neighbours.tracks);
+    // Its last transmission is not yet over: only its own tone, back from a
+    // fade, continues it; another tone is a spare channel's. (The best bin
+    // of the band must come back there, as it would for any acquisition.)
+    if (!m_active && holding() && best &&
+        std::abs(static_cast<double>(*best) - m_bin) > m_settings.searchHz / m_binHz) {
+        best.reset();
     }
     if (!m_active && !acquire(scores, best)) {
         m_pending.push_back({false, 0.0});
         return;
     }
-    const double localScore = follow(scores, keyedPower, sought);
-    watchRival(scores, keyedPower, best, localScore);
+    const double localScore = follow(scores, keyedPower, sought, neighbours.tracks);
+    if (keyedPower.size() == scores.size()) {
+        m_keyedLevel = std::max(m_keyedLevel, static_cast<float>(keyedNear(keyedPower, m_bin)));
+    }
+    watchRival(scores, keyedPower, neighbours.spareChannel ? std::nullopt : best, localScore);
     m_pending.push_back({true, toHz(m_bin)});
+    yieldToElder(neighbours.tracks);
     if (m_silentSeconds >= m_settings.loseSeconds) {
-        m_active = false;
-        m_candidateBin = -1.0;
+        letGo();
     }
 }
 
-bool ToneTracker::acquire(std::span<const float> scores, std::size_t best)
+void ToneTracker::yieldToElder(std::span<const NeighbourTrack> others)
 {
-    if (scores[best] < m_settings.acquireScore) {
+    const double hz = toHz(m_bin);
+    const bool shadowed =
+        std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
+            return other.following && other.elder &&
+                   std::abs(other.claimedHz - hz) <= m_settings.sameSignalHz;
+        });
+    m_sameSeconds = shadowed ? m_sameSeconds + m_blockSeconds : 0.0;
+    if (m_sameSeconds >= m_settings.sameSignalSeconds) {
+        m_sameSeconds = 0.0;
+        letGo();
+    }
+}
+
+void ToneTracker::letGo()
+{
+    m_active = false;
+    m_candidateBin = -1.0;
+}
+
+bool ToneTracker::holding() const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(),
+                       [](const TrackPoint &point) { return point.active; });
+}
+
+std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> scores,
+                                                      std::span<const float> keyedPower,
+                                                      Band sought,
+                                                      std::span<const NeighbourTrack> others) const
+{
+    const double claimedBins = m_settings.claimedHz / m_binHz;
+    const bool keyed = keyedPower.size() == scores.size();
+    // A tone keys power of its own: another channel's strong tone leaks
+    // keying far beyond its main lobe, though a millionth of its power.
+    double othersKeyed = 0.0;
+    for (const NeighbourTrack &other : others) {
+        if (keyed) {
+            othersKeyed =
+                std::max({othersKeyed, double{other.keyedPower},
+                          keyedNear(keyedPower, (other.claimedHz - m_firstBinHz) / m_binHz)});
+        }
+    }
+    std::optional<std::size_t> best;
+    for (std::size_t k = sought.low; k <= sought.high; ++k) {
+        if (best && scores[k] <= scores[*best]) {
+            continue;
+        }
+        const auto claimed = [&](const NeighbourTrack &other) {
+            return std::abs(static_cast<double>(k) - (other.claimedHz - m_firstBinHz) / m_binHz) <=
+                   claimedBins;
+        };
+        if (std::any_of(others.begin(), others.end(), claimed) ||
+            (keyed && keyedPower[k] < m_settings.rivalKeyedShare * othersKeyed)) {
+            continue;
+        }
+        best = k;
+    }
+    return best;
+}
+
+bool ToneTracker::acquire(std::span<const float> scores, std::optional<std::size_t> best)
+{
+    if (!best || scores[*best] < m_settings.acquireScore) {
         m_candidateBin = -1.0;
         return false;
     }
     const double searchBins = m_settings.searchHz / m_binHz;
     if (m_candidateBin >= 0.0 &&
-        std::abs(static_cast<double>(best) - m_candidateBin) <= searchBins) {
+        std::abs(static_cast<double>(*best) - m_candidateBin) <= searchBins) {
         m_active = true;
-        m_bin = refinedPeak(scores, best);
+        m_acquiredBlock = m_blocks;
+        m_bin = refinedPeak(scores, *best);
         m_rate = 0.0;
         m_silentSeconds = 0.0;
         m_rivalSeconds = 0.0;
@@ -95,20 +167,36 @@ bool ToneTracker::acquire(std::span<const float> scores, std::size_t best)
             m_pending[i] = {true, toHz(m_bin)};
         }
     }
-    m_candidateBin = static_cast<double>(best);
+    m_candidateBin = static_cast<double>(*best);
     return m_active;
 }
 
 double ToneTracker::follow(std::span<const float> scores, std::span<const float> keyedPower,
-                           Band sought)
+                           Band sought, std::span<const NeighbourTrack> others)
 {
     const double maxRate = m_settings.maxDriftHzPerSecond * m_blockSeconds / m_binHz;
     const double searchBins = m_settings.searchHz / m_binHz;
     m_bin += m_rate;
     keepWithin(sought);
-    const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(m_bin - searchBins)));
-    const auto to =
-        std::min(scores.size() - 1, static_cast<std::size_t>(std::ceil(m_bin + searchBins)));
+    // A bin nearer another channel's track than this one is that channel's,
+    // so that a track is not drawn onto a strong neighbour's skirt. Tracks
+    // on one signal keep their span: the younger lets it go.
+    double low = std::max(0.0, std::floor(m_bin - searchBins));
+    double high = std::min(static_cast<double>(scores.size() - 1), std::ceil(m_bin + searchBins));
+    for (const NeighbourTrack &other : others) {
+        const double bin = (other.claimedHz - m_firstBinHz) / m_binHz;
+        if (!other.following || std::abs(bin - m_bin) * m_binHz <= m_settings.sameSignalHz) {
+            continue;
+        }
+        const double middle = 0.5 * (bin + m_bin);
+        if (bin > m_bin) {
+            high = std::min(high, std::floor(middle));
+        } else {
+            low = std::max(low, std::ceil(middle));
+        }
+    }
+    const auto from = static_cast<std::size_t>(low);
+    const auto to = std::max(from, static_cast<std::size_t>(high));
     std::size_t localBest = std::clamp(static_cast<std::size_t>(std::lround(m_bin)), from, to);
     for (std::size_t k = from; k <= to; ++k) {
         if (scores[k] > scores[localBest]) {
@@ -149,12 +237,13 @@ void ToneTracker::keepWithin(Band sought)
     }
 }
 
-double ToneTracker::keyedNearTrack(std::span<const float> keyedPower) const
+double ToneTracker::keyedNear(std::span<const float> keyedPower, double bin) const
 {
     const double searchBins = m_settings.searchHz / m_binHz;
-    const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(m_bin - searchBins)));
+    const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(bin - searchBins)));
     const auto to =
-        std::min(keyedPower.size(), static_cast<std::size_t>(std::ceil(m_bin + searchBins)) + 1);
+        std::min(keyedPower.size(),
+                 static_cast<std::size_t>(std::max(0.0, std::ceil(bin + searchBins))) + 1);
     double most = 0.0;
     for (std::size_t k = from; k < to; ++k) {
         most = std::max(most, double{keyedPower[k]});
@@ -163,31 +252,53 @@ double ToneTracker::keyedNearTrack(std::span<const float> keyedPower) const
 }
 
 void ToneTracker::watchRival(std::span<const float> scores, std::span<const float> keyedPower,
-                             std::size_t best, double localScore)
+                             std::optional<std::size_t> best, double localScore)
 {
     const double searchBins = m_settings.searchHz / m_binHz;
-    const double bestScore = scores[best];
     // A rival keys power of its own: a very strong tone's leakage and its
     // beat with a carrier score as keyed far from it, though they key a
     // millionth of its power.
-    const bool keysEnough =
-        keyedPower.size() != scores.size() ||
-        keyedPower[best] >= m_settings.rivalKeyedShare * keyedNearTrack(keyedPower);
-    const bool rival = bestScore >= m_settings.acquireScore && bestScore > 2.0 * localScore &&
-                       keysEnough && std::abs(static_cast<double>(best) - m_bin) > searchBins;
+    const bool rival =
+        best && scores[*best] >= m_settings.acquireScore && scores[*best] > 2.0 * localScore &&
+        (keyedPower.size() != scores.size() ||
+         keyedPower[*best] >= m_settings.rivalKeyedShare * keyedNear(keyedPower, m_bin)) &&
+        std::abs(static_cast<double>(*best) - m_bin) > searchBins;
     if (rival && m_rivalBin >= 0.0 &&
-        std::abs(static_cast<double>(best) - m_rivalBin) <= searchBins) {
+        std::abs(static_cast<double>(*best) - m_rivalBin) <= searchBins) {
         m_rivalSeconds += m_blockSeconds;
     } else {
         m_rivalSeconds = 0.0;
     }
-    m_rivalBin = rival ? static_cast<double>(best) : -1.0;
+    m_rivalBin = rival ? static_cast<double>(*best) : -1.0;
     if (m_rivalSeconds >= m_settings.rivalSeconds) {
-        m_bin = refinedPeak(scores, best);
+        m_bin = refinedPeak(scores, *best);
         m_rate = 0.0;
         m_rivalSeconds = 0.0;
         m_silentSeconds = 0.0;
     }
+}
+
+std::size_t ToneTracker::joinLate(std::size_t blocksBefore)
+{
+    m_blocks = static_cast<std::int64_t>(blocksBefore);
+    const std::size_t silent = std::min(m_backfillBlocks, blocksBefore);
+    m_pending.insert(m_pending.end(), silent, TrackPoint{});
+    return silent;
+}
+
+std::optional<double> ToneTracker::trackingHz() const
+{
+    return m_active ? std::optional<double>(toHz(m_bin)) : std::nullopt;
+}
+
+std::optional<double> ToneTracker::claimedHz() const
+{
+    return m_active || holding() ? std::optional<double>(toHz(m_bin)) : std::nullopt;
+}
+
+bool ToneTracker::idle() const
+{
+    return !m_active && !holding();
 }
 
 std::optional<TrackPoint> ToneTracker::pop()

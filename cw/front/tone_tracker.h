@@ -8,7 +8,13 @@
 // with an alpha-beta filter (frequency and drift rate, the rate limited to
 // the largest Doppler drift of 50 Hz/s), coasts on the rate through gaps,
 // keeps within the band of tones sought, and lets go after a silence. A
-// rival that scores clearly better for a second takes the track over. Points
+// rival that scores clearly better for a second takes the track over, unless
+// a spare channel is there to follow it: then every tracker keeps its own
+// signal. A tone near another channel's track is that channel's: it is
+// neither acquired nor taken as a rival, and a track follows only the bins
+// nearer to it than to any other track. Of two tracks on one signal the
+// younger lets it go; a tracker that let go takes only its own tone back
+// while its last points wait to leave. Points
 // leave the tracker a little late, so that the points before an acquisition
 // can be given the acquired frequency: the first characters of a
 // transmission are not lost while the tone is being found, nor the
@@ -17,6 +23,7 @@
 #include "cw/chain_limits.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <span>
@@ -27,6 +34,22 @@ struct TrackPoint
 {
     bool active = false;
     double frequencyHz = 0.0; // [Hz]
+};
+
+// Another channel's track, as a tracker sees it.
+struct NeighbourTrack
+{
+    double claimedHz = 150.0; // [Hz] near it, only that channel takes a tone
+    bool following = false;   // it follows a tone now (else its last one waits to leave)
+    bool elder = false;       // it acquired its tone before this tracker did
+    float keyedPower = 0.0F;  // its tone's keyed power, held over a few seconds (keyedLevel())
+};
+
+// The other channels of the front end.
+struct TrackerNeighbours
+{
+    std::span<const NeighbourTrack> tracks;
+    bool spareChannel = false; // another channel is free to take a new tone
 };
 
 struct ToneTrackerSettings
@@ -42,8 +65,20 @@ struct ToneTrackerSettings
     // longer, a transmission runs on over the gaps between frames and is cut
     // at its greatest length, in the middle of a frame.
     double loseSeconds = 1.5;
-    double rivalSeconds = 1.0;      // a better tone this long takes the track
-    double rivalKeyedShare = 0.01;  // if it keys at least this share of the track's keyed power
+    double rivalSeconds = 1.0;     // a better tone this long takes the track
+    double rivalKeyedShare = 0.01; // if it keys at least this share of the track's keyed power
+    // A tone this near another channel's track is that channel's: a tone's
+    // score spreads over three bins summed and the window's main lobe (62 Hz),
+    // and a weak tone nearer than this to a strong one is mostly its skirt.
+    double claimedHz = 150.0;
+    // A track's keyed power is held this long [s, 1/e], so that the keying a
+    // tone leaves behind in near silence (a lossy codec's) is not taken for
+    // a tone of its own once the tone stops.
+    double keyedMemorySeconds = 5.0;
+    // An elder track this near for this long follows the same signal (the
+    // search spans overlap on it): the younger lets it go.
+    double sameSignalHz = 40.0;
+    double sameSignalSeconds = 1.0;
     double backfillSeconds = 2.0;   // how far an acquisition reaches back
     double lowHz = ToneRangeHz.low; // [Hz] tones sought
     double highHz = ToneRangeHz.high;
@@ -58,13 +93,32 @@ class ToneTracker
     // Adds the score map of the next block, and its keyed power
     // (ToneSearch::keyedPower()), whose peak places the tone once it is
     // followed; empty: the scores' peak does.
-    void push(std::span<const float> scores, std::span<const float> keyedPower = {});
+    // neighbours: the other channels, whose tones this tracker leaves alone.
+    void push(std::span<const float> scores, std::span<const float> keyedPower = {},
+              const TrackerNeighbours &neighbours = {});
     // The oldest point that is final, if any; finish() makes all final.
     [[nodiscard]] std::optional<TrackPoint> pop();
     void finish() { m_finished = true; }
 
     // Pins the tone: the track stays at this frequency, active throughout.
     void pin(double frequencyHz);
+    // For a tracker started after blocksBefore score maps: the points before
+    // its first map, silent, as far back as an acquisition reaches; how many.
+    std::size_t joinLate(std::size_t blocksBefore);
+
+    // [Hz] the tone followed now, if any.
+    [[nodiscard]] std::optional<double> trackingHz() const;
+    // [Hz] the tone followed now or, after letting go, while its last points
+    // wait to leave: near it, only this tracker may take a tone.
+    [[nodiscard]] std::optional<double> claimedHz() const;
+    // [full scale squared] the keyed power of the tone followed, held over
+    // keyedMemorySeconds: tones keying less than rivalKeyedShare of it are its leakage.
+    [[nodiscard]] float keyedLevel() const { return m_keyedLevel; }
+    // The score map at which the tone followed now was acquired (counted from 1).
+    [[nodiscard]] std::int64_t acquiredBlock() const { return m_acquiredBlock; }
+
+    // Nothing followed now nor waiting to leave: the tracker can be dropped.
+    [[nodiscard]] bool idle() const;
 
   private:
     struct Band
@@ -73,17 +127,27 @@ class ToneTracker
         std::size_t high = 0;
     };
     [[nodiscard]] Band band(std::size_t binCount) const;
+    void letGo();
+    // Points of the last track still wait to leave.
+    [[nodiscard]] bool holding() const;
+    // The best bin of the band that no other channel claims; none: every bin is claimed.
+    [[nodiscard]] std::optional<std::size_t>
+    bestUnclaimed(std::span<const float> scores, std::span<const float> keyedPower, Band sought,
+                  std::span<const NeighbourTrack> others) const;
+    // Lets go a track that an elder one has followed closely for a while.
+    void yieldToElder(std::span<const NeighbourTrack> others);
     // Takes the tone when the best bin keeps its place for a second block.
-    bool acquire(std::span<const float> scores, std::size_t best);
+    bool acquire(std::span<const float> scores, std::optional<std::size_t> best);
     // Moves the track to the tone's peak near its prediction; the score there.
-    double follow(std::span<const float> scores, std::span<const float> keyedPower, Band sought);
+    double follow(std::span<const float> scores, std::span<const float> keyedPower, Band sought,
+                  std::span<const NeighbourTrack> others);
     // A track at the band's edge stops there, its drift with it.
     void keepWithin(Band sought);
     // Hands the track to the best bin, once it has outscored the track long enough.
     void watchRival(std::span<const float> scores, std::span<const float> keyedPower,
-                    std::size_t best, double localScore);
-    // The most keyed power within the search span around the track.
-    [[nodiscard]] double keyedNearTrack(std::span<const float> keyedPower) const;
+                    std::optional<std::size_t> best, double localScore);
+    // The most keyed power within the search span around a bin.
+    [[nodiscard]] double keyedNear(std::span<const float> keyedPower, double bin) const;
     [[nodiscard]] double refinedPeak(std::span<const float> scores, std::size_t bin) const;
     [[nodiscard]] double toHz(double bin) const { return m_firstBinHz + bin * m_binHz; }
 
@@ -100,7 +164,12 @@ class ToneTracker
     double m_silentSeconds = 0.0; // [s] since the score last reached keepScore
     double m_rivalSeconds = 0.0;  // [s]
     double m_rivalBin = -1.0;
+    double m_sameSeconds = 0.0; // [s] an elder track has been this near
+    float m_keyedLevel = 0.0F;  // [full scale squared]
+    float m_keyedHold = 0.0F;   // its share kept from one block to the next
     double m_candidateBin = -1.0;
+    std::int64_t m_blocks = 0;        // score maps pushed
+    std::int64_t m_acquiredBlock = 0; // m_blocks at the last acquisition
     std::deque<TrackPoint> m_pending;
 };
 

@@ -158,4 +158,29 @@ TEST(MorseDecoder, FramesReadExactlyOneLineEachOnChannelsOnceMisread)
     }
 }
 
+// A station keying beside the beacon, 6 dB weaker and starting first: each
+// is tracked on its own, so the station's overs are lines of their own and
+// the beacon's frame is neither broken nor joined to them.
+TEST(MorseDecoder, AStationKeyingBesideTheBeaconGivesLinesOfItsOwn)
+{
+    const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 23);
+    sim::ChannelSettings channel;
+    channel.snrDb = 6.0;
+    channel.seed = 31;
+    // Its tones 300 Hz beyond the end of the beacon's Doppler path.
+    const double stationHz = channel.toneHz + channel.dopplerHz + 300.0;
+    const std::vector<std::string> overs{"CQ CQ DE JA7ZLO JA7ZLO K",
+                                         "BG4SPP DE JA7ZLO UR RST 579 NAME PAUL K"};
+    channel.others = {{overs[0], 1.0, stationHz, -6.0, {}}, {overs[1], 40.0, stationHz, -6.0, {}}};
+    const std::vector<DecodedLine> lines =
+        DecodeLinesInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    for (const DecodedLine &line : lines) {
+        texts.push_back(line.text);
+    }
+    // In the order they started.
+    EXPECT_EQ(texts, (std::vector<std::string>{overs[0], frames[0], overs[1]}));
+}
+
 } // namespace
