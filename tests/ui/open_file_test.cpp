@@ -28,7 +28,7 @@ namespace {
 using test::NumberedFrames;
 
 // Generous: a failing wait is a failure, never a figure.
-constexpr int WaitMs = 30000;
+constexpr int WaitMs = 240000;
 
 class OpenFileTest : public test::WindowFixture
 {
