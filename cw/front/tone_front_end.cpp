@@ -32,6 +32,9 @@ struct ToneFrontEnd::State
     }
 
     void onFrame(std::span<const float> power);
+    // What channel i's tracker must know of the others: their tones, and
+    // whether one of them is free for a new tone. Valid until the next call.
+    TrackerNeighbours neighboursOf(std::size_t i);
     // Drops the channels whose signal is gone, but one, and starts a spare
     // one when every channel follows a tone.
     void manageChannels();
@@ -114,23 +117,7 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
     }
     for (std::size_t i = 0; i < channels.size(); ++i) {
         SignalChannel &channel = channels[i];
-        others.clear();
-        bool spare = false;
-        for (std::size_t j = 0; j < channels.size(); ++j) {
-            const SignalChannel &other = channels[j];
-            if (j == i) {
-                continue;
-            }
-            if (const std::optional<double> hz = other.claimedHz()) {
-                // Of two acquired at once, the one listed first is the elder.
-                const bool elder = other.acquiredBlock() < channel.acquiredBlock() ||
-                                   (other.acquiredBlock() == channel.acquiredBlock() && j < i);
-                others.push_back({*hz, other.trackingHz().has_value(), elder, other.keyedLevel()});
-            } else {
-                spare = true;
-            }
-        }
-        channel.pushScores(search.scores(), search.keyedPower(), {others, spare});
+        channel.pushScores(search.scores(), search.keyedPower(), neighboursOf(i));
         while (const std::optional<SignalChannel::Settled> settled = channel.nextPoint()) {
             serve(channel, settled->point, settled->untilFrame);
         }
@@ -140,6 +127,28 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
     manageChannels();
     release(false);
     dropServed();
+}
+
+TrackerNeighbours ToneFrontEnd::State::neighboursOf(std::size_t i)
+{
+    const SignalChannel &channel = channels[i];
+    others.clear();
+    bool spare = false;
+    for (std::size_t j = 0; j < channels.size(); ++j) {
+        const SignalChannel &other = channels[j];
+        if (j == i) {
+            continue;
+        }
+        if (const std::optional<double> hz = other.claimedHz()) {
+            // Of two acquired at once, the one listed first is the elder.
+            const bool elder = other.acquiredBlock() < channel.acquiredBlock() ||
+                               (other.acquiredBlock() == channel.acquiredBlock() && j < i);
+            others.push_back({*hz, other.trackingHz().has_value(), elder, other.keyedLevel()});
+        } else {
+            spare = true;
+        }
+    }
+    return {others, spare};
 }
 
 void ToneFrontEnd::State::manageChannels()

@@ -11,9 +11,7 @@
 #include "tests/support/pulse_server.h"
 #include "waterfall_view.h"
 #include "window_fixture.h"
-#include "window_style.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
@@ -54,6 +52,10 @@ class PulseEnvironment : public ::testing::Environment
   private:
     std::unique_ptr<test::PulseServer> m_server;
 };
+
+// Registered before main runs, so that the window tests' main serves these too.
+[[maybe_unused]] ::testing::Environment *const Pulse =
+    ::testing::AddGlobalTestEnvironment(new PulseEnvironment);
 
 std::string WithoutBlanks(QString text)
 {
@@ -233,15 +235,3 @@ TEST_F(ListenTest, TheBoxKeepsTheNewestHundredFrames)
 
 } // namespace
 } // namespace orvanta
-
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    orvanta::InstallFontSubstitutions();
-    testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new orvanta::PulseEnvironment);
-    return RUN_ALL_TESTS();
-}
