@@ -25,8 +25,10 @@ struct DecodedLine
 {
     std::string text;
     double startSeconds = 0.0; // [s] from the stream's first sample to the line's first mark
-    // [nats] how sure the reading is of its least sure character: the evidence
-    // that would have to be overturned for it to read otherwise.
+    // [nats] how sure the reading is of its least sure character: for a frame,
+    // how much better the reading scores than the best that reads that
+    // character otherwise; for other lines, the evidence of its own hops that
+    // would have to be overturned for it to read otherwise.
     float confidence = 0.0F;
     // Characters of a frame reading too doubtful to pass, written as '?' so
     // the line no longer reads as a frame.

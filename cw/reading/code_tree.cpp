@@ -35,8 +35,10 @@ CodeTree::CodeTree(std::span<const CharacterSlot> slots)
                 }
                 at = nodes[static_cast<std::size_t>(at)].child[static_cast<std::size_t>(e)];
             }
-            nodes[static_cast<std::size_t>(at)].character = symbol.character;
-            leaves.push_back(at);
+            if (slot.barred.find(symbol.character) == std::string_view::npos) {
+                nodes[static_cast<std::size_t>(at)].character = symbol.character;
+                leaves.push_back(at);
+            }
         }
         for (const int leaf : leaves) {
             Node &node = nodes[static_cast<std::size_t>(leaf)];

@@ -10,10 +10,13 @@ FrameGrammar::FrameGrammar(FrameFormat format, FrameReadingSettings settings)
 {
     const std::vector<std::string> &head = m_format.head;
     for (std::size_t i = 0; i < head.size(); ++i) {
-        m_slots.push_back({head[i], i + 1, {}, 1.0});
+        m_slots.push_back({.alphabet = head[i], .next = i + 1});
     }
     // The closing characters are body characters.
-    m_slots.push_back({m_format.body, head.size(), m_format.rarer, m_format.rarerWeight});
+    m_slots.push_back({.alphabet = m_format.body,
+                       .next = head.size(),
+                       .rarer = m_format.rarer,
+                       .rarerWeight = m_format.rarerWeight});
     for (std::size_t i = 0;
          i < std::min(head.size(), m_settings.maxLostHeadCharacters) && head[i].size() == 1; ++i) {
         m_fixedHead += head[i];
@@ -81,7 +84,7 @@ std::optional<std::size_t> FrameGrammar::nextHeadAt(std::string_view text) const
 
 TextGrammar FrameGrammar::grammar() const
 {
-    return {m_slots, m_fixedHead.size() + 1, false};
+    return {.characterSlots = m_slots, .openingSlots = m_fixedHead.size() + 1, .blanks = false};
 }
 
 std::string_view FrameGrammar::skippedHead(std::size_t openingSlot) const

@@ -5,6 +5,7 @@
 #include "cw/reading/keying.h"
 #include "cw/reading/mark_evidence.h"
 #include "cw/reading/morse_timing.h"
+#include "cw/reading/sequence_margin.h"
 #include "cw/reading/soft_sequence.h"
 
 #include <algorithm>
@@ -73,7 +74,8 @@ class LineSink
 struct FrameReading
 {
     SoftReading reading;
-    std::string text; // with the head characters it skipped
+    std::string text;           // with the head characters it skipped
+    float characterCost = 0.0F; // [nats] the price it was read at
 };
 
 FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
@@ -82,7 +84,8 @@ FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
 {
     TextGrammar grammar = frameGrammar.grammar();
     grammar.characterCost = characterCost;
-    FrameReading frame{DecodeSoft(evidence, hopSeconds, timing, grammar, settings.soft), {}};
+    FrameReading frame{
+        DecodeSoft(evidence, hopSeconds, timing, grammar, settings.soft), {}, characterCost};
     frame.text = std::string(frameGrammar.skippedHead(frame.reading.openingSlot)) +
                  ReadingText(frame.reading, 0, frame.reading.characters.size());
     return frame;
@@ -181,8 +184,13 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     const std::string &text = read.text;
     const std::size_t length = frameGrammar->end(text);
     // The skipped head characters are fixed: known though not heard.
-    const std::vector<float> margins = CharacterMargins(frame, evidence.subspan(begin, end - begin),
-                                                        timing.dotSeconds / hopSeconds);
+    const std::span<const float> span = evidence.subspan(begin, end - begin);
+    TextGrammar frameText = frameGrammar->grammar();
+    frameText.characterCost = read.characterCost;
+    const std::vector<float> margins =
+        SequenceMargins(frame, span, hopSeconds, timing, frameText, options.settings.soft,
+                        CharacterMargins(frame, span, timing.dotSeconds / hopSeconds),
+                        static_cast<float>(options.settings.lines.sureNats));
     std::string marked = text.substr(0, length);
     float confidence = std::numeric_limits<float>::infinity();
     std::size_t doubtful = 0;

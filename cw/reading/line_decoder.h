@@ -36,14 +36,21 @@ struct LineSettings
     std::size_t maxLengthRepair = 3;    // characters a frame reading may be off to be mended
     double maxCharacterPrice = 16.0;    // [nats] more than a misread element costs
     std::size_t priceSteps = 8;         // halvings in the search for that price
-    // [nats] a frame's character read with less margin than this is
-    // doubtful (CharacterMargins), written as DoubtfulCharacter: the evidence
-    // of its own hops leans this far to another reading and only the grammar
-    // and the timing chose it. The margin is local and often negative in
-    // right readings of faded characters; at -4 nats the benchmark lost no
-    // frame from 0 dB up (at 0 and -2 it did) and most wrong frames at -6 dB
-    // were caught.
-    double doubtNats = -4.0;
+    // [nats] a frame's character whose reading beats the best reading that
+    // holds another character, none or one more in its place by less than
+    // this (SequenceMargins) is doubtful, written as DoubtfulCharacter. The
+    // decoder's scores count the hops of the envelope's window as if they
+    // were independent, so a margin of a few nats is not yet sure: on the
+    // benchmark's passes at 0 to -6 dB (seeds 11 and 12, 15 rows) 2 nats kept
+    // 5 of 77 wrong frame readings against 26 at the old local rule, at the
+    // price of 15 of 128 right ones; from 0 dB up, frames are read with far
+    // more margin than that.
+    double doubtNats = 2.0;
+    // [nats] characters whose own evidence (CharacterMargins) is at least
+    // this sure are not weighed against other readings, which costs a
+    // re-reading of each one's neighbourhood: weighing every character
+    // caught 1 wrong frame more on the same passes and lost 6 right ones.
+    double sureNats = 8.0;
 };
 
 // Every tuning value of the reading, stage by stage.

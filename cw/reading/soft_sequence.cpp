@@ -25,7 +25,7 @@ static_assert((3.0 + MaxBiasDots) * StepsPerDot * DurationTable::LongestShare + 
                   std::numeric_limits<SoftLattice::StepCount>::max(),
               "a dash's length in steps must fit its back pointer");
 
-constexpr std::array<CharacterSlot, 1> FreeGrammar{{{"", 0, {}, 1.0}}};
+constexpr std::array<CharacterSlot, 1> FreeGrammar{{{.alphabet = "", .next = 0}}};
 
 using Entry = SoftLattice::Entry;
 
@@ -150,6 +150,9 @@ class ForwardPass
             boundaryReached(k, t);
         }
         for (std::size_t t = 0; t < m_grammar.characterSlots.size(); ++t) {
+            if (m_grammar.closingSlot && t != *m_grammar.closingSlot) {
+                continue;
+            }
             if (m_lattice.closed(k, t) > m_end.score) {
                 m_end = {m_lattice.closed(k, t), k, t};
             }
@@ -318,11 +321,44 @@ SoftReading TraceBack(const SoftLattice &lattice, const CodeTree &tree, const Re
     return reading;
 }
 
+// The forward pass run over a whole transmission, its lattice kept for the
+// traceback.
+class Decoding
+{
+  public:
+    Decoding(std::span<const float> evidence, double hopSeconds, const MorseTiming &timing,
+             const TextGrammar &grammar, const SoftSequenceSettings &settings)
+        : m_steps(evidence, hopSeconds, timing.dotSeconds),
+          m_durations(timing, m_steps.stepSeconds(), grammar.blanks, settings),
+          m_tree(grammar.characterSlots),
+          m_lattice(m_steps.count(), m_tree.nodes.size(), grammar.characterSlots.size(),
+                    m_durations.longest()),
+          m_pass(m_steps, m_durations, m_tree, grammar, m_lattice)
+    {
+        for (std::size_t k = 1; k <= m_steps.count(); ++k) {
+            m_pass.advance(k);
+        }
+    }
+
+    [[nodiscard]] const ReadingEnd &end() const { return m_pass.end(); }
+    [[nodiscard]] SoftReading traceBack() const
+    {
+        return TraceBack(m_lattice, m_tree, m_pass.end(), m_steps);
+    }
+
+  private:
+    StepEvidence m_steps;
+    ElementDurations m_durations;
+    CodeTree m_tree;
+    SoftLattice m_lattice;
+    ForwardPass m_pass;
+};
+
 } // namespace
 
 TextGrammar FreeText()
 {
-    return {FreeGrammar, 1, true};
+    return {.characterSlots = FreeGrammar, .openingSlots = 1, .blanks = true};
 }
 
 SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
@@ -332,20 +368,22 @@ SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
     if (evidence.empty() || grammar.characterSlots.empty()) {
         return {};
     }
-    const StepEvidence steps(evidence, hopSeconds, timing.dotSeconds);
-    const ElementDurations durations(timing, steps.stepSeconds(), grammar.blanks, settings);
-    const CodeTree tree(grammar.characterSlots);
-    SoftLattice lattice(steps.count(), tree.nodes.size(), grammar.characterSlots.size(),
-                        durations.longest());
-    ForwardPass pass(steps, durations, tree, grammar, lattice);
-    for (std::size_t k = 1; k <= steps.count(); ++k) {
-        pass.advance(k);
-    }
-    const ReadingEnd &end = pass.end();
+    const Decoding decoding(evidence, hopSeconds, timing, grammar, settings);
+    const ReadingEnd &end = decoding.end();
     if (end.score == Impossible || end.score <= 0.0) {
         return {};
     }
-    return TraceBack(lattice, tree, end, steps);
+    return decoding.traceBack();
+}
+
+PathScore BestReadingScore(std::span<const float> evidence, double hopSeconds,
+                           const MorseTiming &timing, const TextGrammar &grammar,
+                           const SoftSequenceSettings &settings)
+{
+    if (evidence.empty() || grammar.characterSlots.empty()) {
+        return Impossible;
+    }
+    return Decoding(evidence, hopSeconds, timing, grammar, settings).end().score;
 }
 
 std::vector<KeyingRun> ReadingRuns(const SoftReading &reading, std::size_t first, std::size_t last,

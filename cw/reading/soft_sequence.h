@@ -12,8 +12,10 @@
 // frame whose head is fixed and whose body allows a few characters.
 
 #include "cw/reading/morse_timing.h"
+#include "cw/reading/path_score.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,8 +44,12 @@ struct CharacterSlot
     std::size_t next = 0;      // the slot of the character after this one
     // Characters of the alphabet less likely than the others, by this factor;
     // the others are equally likely.
-    std::string_view rarer;
+    std::string_view rarer{};
     double rarerWeight = 1.0;
+    // Characters of the alphabet not read here, though they count among its
+    // characters in the others' probabilities: to weigh a reading against
+    // those that hold another character in this slot.
+    std::string_view barred{};
 };
 
 struct TextGrammar
@@ -56,6 +62,9 @@ struct TextGrammar
     // [nats] the price of each character read: above zero the reading
     // prefers fewer characters, below more (to read a text of known length).
     double characterCost = 0.0;
+    // The reading ends only with a character that leads into this slot;
+    // none: after any character.
+    std::optional<std::size_t> closingSlot{};
 };
 
 struct SoftReading
@@ -83,6 +92,13 @@ struct SoftReading
 [[nodiscard]] SoftReading DecodeSoft(std::span<const float> evidence, double hopSeconds,
                                      const MorseTiming &timing, const TextGrammar &grammar,
                                      const SoftSequenceSettings &settings = {});
+
+// The score of the best reading DecodeSoft() would give (Impossible when the
+// grammar allows none): for comparing readings of the same evidence under
+// different grammars.
+[[nodiscard]] PathScore BestReadingScore(std::span<const float> evidence, double hopSeconds,
+                                         const MorseTiming &timing, const TextGrammar &grammar,
+                                         const SoftSequenceSettings &settings = {});
 
 // The grammar of free text: every character may follow every other.
 [[nodiscard]] TextGrammar FreeText();

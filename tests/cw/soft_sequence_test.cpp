@@ -2,6 +2,7 @@
 #include "cw/morse/morse_table.h"
 #include "cw/reading/frame_grammar.h"
 #include "cw/reading/soft_sequence.h"
+#include "tests/cw/keyed_evidence.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -13,36 +14,9 @@ namespace {
 using namespace orvanta::cw;
 using orvanta::cli::BeaconFrameFormat;
 
-constexpr double Hop = 0.005;
-constexpr std::size_t DotHops = 10; // 50 ms: 24 WPM
-
-// Evidence of the text keyed exactly: `on` per hop during marks, `off` in
-// gaps, with a second of silence before and after.
-std::vector<float> Keyed(std::string_view text, float on = 1.0F, float off = -1.0F)
-{
-    std::vector<float> evidence(200, off);
-    const auto key = [&](std::size_t dots, float value) {
-        evidence.insert(evidence.end(), dots * DotHops, value);
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ') {
-            key(4, off);
-            continue;
-        }
-        if (i > 0) {
-            key(3, off); // after a blank's 4: a word gap of 7
-        }
-        const std::string_view pattern = MorsePattern(text[i]);
-        for (std::size_t e = 0; e < pattern.size(); ++e) {
-            if (e > 0) {
-                key(1, off);
-            }
-            key(pattern[e] == '.' ? 1 : 3, on);
-        }
-    }
-    evidence.insert(evidence.end(), 200, off);
-    return evidence;
-}
+using test::DotHops;
+using test::Hop;
+using test::Keyed;
 
 SoftReading Reading(const std::vector<float> &evidence, const TextGrammar &grammar)
 {

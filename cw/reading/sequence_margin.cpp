@@ -1,0 +1,155 @@
+#include "cw/reading/sequence_margin.h"
+
+#include "cw/morse/morse_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace orvanta::cw {
+
+namespace {
+
+// Of silence kept before a reading's first character and after its last
+// when they open or close the window.
+constexpr double EdgeDots = 3.0;
+
+std::size_t BeginHop(const SoftReading &reading, std::size_t character)
+{
+    return reading.marks[reading.characters[character].firstMark].beginHop;
+}
+
+std::size_t EndHop(const SoftReading &reading, std::size_t character)
+{
+    const SoftReading::Character &c = reading.characters[character];
+    return reading.marks[c.firstMark + c.markCount - 1].endHop;
+}
+
+// The characters a slot allows, spelt out.
+std::string Allowed(const CharacterSlot &slot)
+{
+    if (!slot.alphabet.empty()) {
+        return std::string(slot.alphabet);
+    }
+    std::string all;
+    for (const MorseSymbol &symbol : MorseAlphabet()) {
+        all.push_back(symbol.character);
+    }
+    return all;
+}
+
+// A chain of slots read from the first to the last, each as the grammar's
+// slot it stands for, ending after the last.
+class Chain
+{
+  public:
+    void add(const CharacterSlot &slot, std::string barred = {})
+    {
+        m_slots.push_back(slot);
+        m_barred.push_back(std::move(barred));
+    }
+
+    [[nodiscard]] PathScore score(std::span<const float> evidence, double hopSeconds,
+                                  const MorseTiming &timing, const TextGrammar &like,
+                                  const SoftSequenceSettings &settings)
+    {
+        if (m_slots.empty()) {
+            return 0.0; // silence
+        }
+        std::vector<CharacterSlot> slots = m_slots;
+        for (std::size_t s = 0; s < slots.size(); ++s) {
+            slots[s].next = s + 1;
+            slots[s].barred = m_barred[s];
+        }
+        // Where the last character leads: nothing is read there.
+        CharacterSlot after = m_slots.back();
+        const std::string none = Allowed(after);
+        after.next = slots.size();
+        after.barred = none;
+        slots.push_back(after);
+        TextGrammar grammar;
+        grammar.characterSlots = slots;
+        grammar.openingSlots = 1;
+        grammar.blanks = like.blanks;
+        grammar.characterCost = like.characterCost;
+        grammar.closingSlot = slots.size() - 1;
+        return BestReadingScore(evidence, hopSeconds, timing, grammar, settings);
+    }
+
+  private:
+    std::vector<CharacterSlot> m_slots;
+    std::vector<std::string> m_barred; // kept apart: the slots view them
+};
+
+} // namespace
+
+std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const float> evidence,
+                                   double hopSeconds, const MorseTiming &timing,
+                                   const TextGrammar &grammar, const SoftSequenceSettings &settings,
+                                   std::span<const float> localMargins, float sureNats)
+{
+    const std::size_t count = reading.characters.size();
+    std::vector<float> margins(localMargins.begin(), localMargins.end());
+    if (count == 0 || grammar.characterSlots.empty() || margins.size() != count) {
+        return margins;
+    }
+    // The slot each character was read in.
+    std::vector<std::size_t> slotOf(count);
+    std::size_t slot = reading.openingSlot;
+    for (std::size_t c = 0; c < count; ++c) {
+        slotOf[c] = slot;
+        slot = grammar.characterSlots[slot].next;
+    }
+    const auto edge =
+        static_cast<std::size_t>(std::lround(EdgeDots * timing.dotSeconds / hopSeconds));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (margins[i] >= sureNats) {
+            continue;
+        }
+        // The character with a neighbour on each side, from the middle of
+        // the gap before them to the middle of the gap after.
+        const std::size_t first = i > 0 ? i - 1 : i;
+        const std::size_t last = std::min(count, i + 2);
+        const std::size_t from =
+            first > 0 ? (EndHop(reading, first - 1) + BeginHop(reading, first)) / 2
+                      : BeginHop(reading, first) - std::min(BeginHop(reading, first), edge);
+        const std::size_t to = last < count
+                                   ? (EndHop(reading, last - 1) + BeginHop(reading, last)) / 2
+                                   : std::min(evidence.size(), EndHop(reading, last - 1) + edge);
+        const std::span<const float> window = evidence.subspan(from, to - from);
+        const CharacterSlot &own = grammar.characterSlots[slotOf[i]];
+        const char read = reading.characters[i].character;
+        std::string others = Allowed(own);
+        std::erase(others, read);
+
+        Chain held;     // the character itself
+        Chain replaced; // another in its place
+        Chain dropped;  // none in its place
+        Chain doubled;  // one more beside it
+        for (std::size_t c = first; c < last; ++c) {
+            const CharacterSlot &at = grammar.characterSlots[slotOf[c]];
+            if (c == i) {
+                held.add(at, others);
+                replaced.add(at, std::string(1, read));
+                doubled.add(at);
+                doubled.add(at);
+            } else {
+                held.add(at);
+                replaced.add(at);
+                dropped.add(at);
+                doubled.add(at);
+            }
+        }
+        const auto score = [&](Chain &chain) {
+            return chain.score(window, hopSeconds, timing, grammar, settings);
+        };
+        const PathScore own_score = score(held);
+        const PathScore rival = std::max({score(replaced), score(dropped), score(doubled)});
+        margins[i] = own_score == Impossible ? -std::numeric_limits<float>::infinity()
+                     : rival == Impossible   ? sureNats
+                                             : static_cast<float>(own_score - rival);
+    }
+    return margins;
+}
+
+} // namespace orvanta::cw

@@ -1,0 +1,30 @@
+#pragma once
+
+// How sure a reading is of each character, weighed over the sequence: the
+// best reading that holds the character, against the best that reads its
+// stretch of evidence otherwise (another character in its place, the
+// character dropped, or one more beside it), both with its neighbours free
+// and judged by the sequence decoder's own scores, durations and grammar.
+// A dit-gap-dit read as a dash, or a lost character paid back by an invented
+// one, costs little over the evidence of its own hops but shows here as the
+// small difference it is.
+
+#include "cw/reading/morse_timing.h"
+#include "cw/reading/soft_sequence.h"
+
+#include <span>
+#include <vector>
+
+namespace orvanta::cw {
+
+// [nats] one margin per character of reading, read with grammar over
+// evidence (one log-likelihood ratio per hop). Characters whose local margin
+// (CharacterMargins) reaches sureNats are not weighed again: their local
+// margin is kept, which a reading that differs only there could not beat.
+[[nodiscard]] std::vector<float>
+SequenceMargins(const SoftReading &reading, std::span<const float> evidence, double hopSeconds,
+                const MorseTiming &timing, const TextGrammar &grammar,
+                const SoftSequenceSettings &settings, std::span<const float> localMargins,
+                float sureNats);
+
+} // namespace orvanta::cw
