@@ -14,7 +14,9 @@
 // neither acquired nor taken as a rival, and a track follows only the bins
 // nearer to it than to any other track. Of two tracks on one signal the
 // younger lets it go; a tracker that let go takes only its own tone back
-// while its last points wait to leave. Points
+// while its last points wait to leave. Keying on a line the carrier canceller
+// takes out, while another tone is followed, is a receiver's AGC pumping the
+// line: it is not taken (lineHz). Points
 // leave the tracker a little late, so that the points before an acquisition
 // can be given the acquired frequency: the first characters of a
 // transmission are not lost while the tone is being found, nor the
