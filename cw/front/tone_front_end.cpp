@@ -58,6 +58,7 @@ struct ToneFrontEnd::State
     ChannelSettings channelSettings;
     std::int64_t blocks = 0;            // score maps the search has made
     std::vector<NeighbourTrack> others; // scratch
+    std::vector<double> linesHz;        // the canceller's lines at the last score map
     std::vector<Transmission> finished; // waiting for the channels that started earlier
     bool cancelCarriers = false;
     CarrierCanceller canceller;
@@ -115,6 +116,9 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
     if (!search.push(power)) {
         return;
     }
+    if (cancelCarriers) {
+        linesHz = canceller.linesHz();
+    }
     for (std::size_t i = 0; i < channels.size(); ++i) {
         SignalChannel &channel = channels[i];
         channel.pushScores(search.scores(), search.keyedPower(), neighboursOf(i));
@@ -143,12 +147,14 @@ TrackerNeighbours ToneFrontEnd::State::neighboursOf(std::size_t i)
             // Of two acquired at once, the one listed first is the elder.
             const bool elder = other.acquiredBlock() < channel.acquiredBlock() ||
                                (other.acquiredBlock() == channel.acquiredBlock() && j < i);
-            others.push_back({*hz, other.trackingHz().has_value(), elder, other.keyedLevel()});
+            const bool younger = other.acquiredBlock() > channel.acquiredBlock();
+            others.push_back(
+                {*hz, other.trackingHz().has_value(), elder, younger, other.keyedLevel()});
         } else {
             spare = true;
         }
     }
-    return {others, spare};
+    return {others, spare, linesHz};
 }
 
 void ToneFrontEnd::State::manageChannels()

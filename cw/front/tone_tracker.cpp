@@ -61,7 +61,7 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     ++m_blocks;
     m_keyedLevel *= m_keyedHold;
     const Band sought = band(scores.size());
-    std::optional<std::size_t> best = bestUnclaimed(scores, keyedPower, sought, neighbours.tracks);
+    std::optional<std::size_t> best = bestUnclaimed(scores, keyedPower, sought, neighbours);
     // Its last transmission is not yet over: only its own tone, back from a
     // fade, continues it; another tone is a spare channel's. (The best bin
     // of the band must come back there, as it would for any acquisition.)
@@ -80,6 +80,7 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     watchRival(scores, keyedPower, neighbours.spareChannel ? std::nullopt : best, localScore);
     m_pending.push_back({true, toHz(m_bin)});
     yieldToElder(neighbours.tracks);
+    dropPumpedLine(neighbours);
     if (m_silentSeconds >= m_settings.loseSeconds) {
         letGo();
     }
@@ -100,6 +101,34 @@ void ToneTracker::yieldToElder(std::span<const NeighbourTrack> others)
     }
 }
 
+bool ToneTracker::onLine(double hz, std::span<const double> linesHz) const
+{
+    return std::any_of(linesHz.begin(), linesHz.end(),
+                       [&](double lineHz) { return std::abs(hz - lineHz) <= m_settings.lineHz; });
+}
+
+bool ToneTracker::keyerFollowed(const TrackerNeighbours &neighbours, bool elderOnly) const
+{
+    return std::any_of(neighbours.tracks.begin(), neighbours.tracks.end(),
+                       [&](const NeighbourTrack &other) {
+                           return other.following && !(elderOnly && other.younger) &&
+                                  !onLine(other.claimedHz, neighbours.linesHz);
+                       });
+}
+
+void ToneTracker::dropPumpedLine(const TrackerNeighbours &neighbours)
+{
+    if (!m_active || !onLine(toHz(m_bin), neighbours.linesHz) || !keyerFollowed(neighbours, true)) {
+        return;
+    }
+    letGo();
+    const auto given = static_cast<std::size_t>(m_blocks - m_acquiredBlock + 1) + m_backfilled;
+    for (std::size_t i = m_pending.size() - std::min(given, m_pending.size()); i < m_pending.size();
+         ++i) {
+        m_pending[i] = {};
+    }
+}
+
 void ToneTracker::letGo()
 {
     m_active = false;
@@ -115,9 +144,11 @@ bool ToneTracker::holding() const
 std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> scores,
                                                       std::span<const float> keyedPower,
                                                       Band sought,
-                                                      std::span<const NeighbourTrack> others) const
+                                                      const TrackerNeighbours &neighbours) const
 {
+    const std::span<const NeighbourTrack> others = neighbours.tracks;
     const double claimedBins = m_settings.claimedHz / m_binHz;
+    const bool pumping = keyerFollowed(neighbours, false);
     const bool keyed = keyedPower.size() == scores.size();
     // A tone keys power of its own: another channel's strong tone leaks
     // keying far beyond its main lobe, though a millionth of its power.
@@ -139,6 +170,7 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
                    claimedBins;
         };
         if (std::any_of(others.begin(), others.end(), claimed) ||
+            (pumping && onLine(toHz(static_cast<double>(k)), neighbours.linesHz)) ||
             (keyed && keyedPower[k] < m_settings.rivalKeyedShare * othersKeyed)) {
             continue;
         }
@@ -163,6 +195,7 @@ bool ToneTracker::acquire(std::span<const float> scores, std::optional<std::size
         m_silentSeconds = 0.0;
         m_rivalSeconds = 0.0;
         const std::size_t reach = std::min(m_backfillBlocks, m_pending.size());
+        m_backfilled = reach;
         for (std::size_t i = m_pending.size() - reach; i < m_pending.size(); ++i) {
             m_pending[i] = {true, toHz(m_bin)};
         }
@@ -303,7 +336,10 @@ bool ToneTracker::idle() const
 
 std::optional<TrackPoint> ToneTracker::pop()
 {
-    if (m_pending.empty() || (!m_finished && m_pending.size() <= m_backfillBlocks)) {
+    // A point waits a block longer than an acquisition reaches back: a track
+    // acquired in the block its pumping tone was, and so let go in the next
+    // (dropPumpedLine), takes back every point it gave.
+    if (m_pending.empty() || (!m_finished && m_pending.size() <= m_backfillBlocks + 1)) {
         return std::nullopt;
     }
     TrackPoint point = m_pending.front();

@@ -14,7 +14,9 @@
 // neither acquired nor taken as a rival, and a track follows only the bins
 // nearer to it than to any other track. Of two tracks on one signal the
 // younger lets it go; a tracker that let go takes only its own tone back
-// while its last points wait to leave. Points
+// while its last points wait to leave. Keying on a line the carrier canceller
+// takes out, while another tone is followed, is a receiver's AGC pumping the
+// line: it is not taken (lineHz). Points
 // leave the tracker a little late, so that the points before an acquisition
 // can be given the acquired frequency: the first characters of a
 // transmission are not lost while the tone is being found, nor the
@@ -42,14 +44,17 @@ struct NeighbourTrack
     double claimedHz = 150.0; // [Hz] near it, only that channel takes a tone
     bool following = false;   // it follows a tone now (else its last one waits to leave)
     bool elder = false;       // it acquired its tone before this tracker did
+    bool younger = false;     // it acquired its tone after this tracker did
     float keyedPower = 0.0F;  // its tone's keyed power, held over a few seconds (keyedLevel())
 };
 
-// The other channels of the front end.
+// The other channels of the front end, and the steady lines taken out
+// before the search.
 struct TrackerNeighbours
 {
     std::span<const NeighbourTrack> tracks;
-    bool spareChannel = false; // another channel is free to take a new tone
+    bool spareChannel = false;       // another channel is free to take a new tone
+    std::span<const double> linesHz; // [Hz] lines the carrier canceller takes out
 };
 
 struct ToneTrackerSettings
@@ -79,6 +84,14 @@ struct ToneTrackerSettings
     // search spans overlap on it): the younger lets it go.
     double sameSignalHz = 40.0;
     double sameSignalSeconds = 1.0;
+    // While another channel follows a tone off the lines, keying this near
+    // a cancelled line is the line's own: a receiver's AGC turns the line
+    // down at every mark of that tone and up again in the gaps, and
+    // cancelling the line's mean leaves the pumping behind as keying. Such a
+    // tone is not acquired, and a track on it, no elder than that tone's,
+    // lets it go and takes back the points it gave. The pumped line scores
+    // over the three bins about it (bins are 23-31 Hz wide).
+    double lineHz = 40.0;
     double backfillSeconds = 2.0;   // how far an acquisition reaches back
     double lowHz = ToneRangeHz.low; // [Hz] tones sought
     double highHz = ToneRangeHz.high;
@@ -133,9 +146,16 @@ class ToneTracker
     // The best bin of the band that no other channel claims; none: every bin is claimed.
     [[nodiscard]] std::optional<std::size_t>
     bestUnclaimed(std::span<const float> scores, std::span<const float> keyedPower, Band sought,
-                  std::span<const NeighbourTrack> others) const;
+                  const TrackerNeighbours &neighbours) const;
     // Lets go a track that an elder one has followed closely for a while.
     void yieldToElder(std::span<const NeighbourTrack> others);
+    // Whether a tone is a cancelled line's pumping (lineHz).
+    [[nodiscard]] bool onLine(double hz, std::span<const double> linesHz) const;
+    // Another channel follows a tone off the lines, acquired no later than
+    // this tracker's own when elderOnly.
+    [[nodiscard]] bool keyerFollowed(const TrackerNeighbours &neighbours, bool elderOnly) const;
+    // Lets go a track on a pumped line and takes back the points it gave.
+    void dropPumpedLine(const TrackerNeighbours &neighbours);
     // Takes the tone when the best bin keeps its place for a second block.
     bool acquire(std::span<const float> scores, std::optional<std::size_t> best);
     // Moves the track to the tone's peak near its prediction; the score there.
@@ -170,6 +190,7 @@ class ToneTracker
     double m_candidateBin = -1.0;
     std::int64_t m_blocks = 0;        // score maps pushed
     std::int64_t m_acquiredBlock = 0; // m_blocks at the last acquisition
+    std::size_t m_backfilled = 0;     // points the last acquisition reached back to
     std::deque<TrackPoint> m_pending;
 };
 

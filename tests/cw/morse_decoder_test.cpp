@@ -183,4 +183,26 @@ TEST(MorseDecoder, AStationKeyingBesideTheBeaconGivesLinesOfItsOwn)
     EXPECT_EQ(texts, (std::vector<std::string>{overs[0], frames[0], overs[1]}));
 }
 
+// A receiver's AGC pumps the steady carrier in time with the beacon's keying
+// (gain down at every mark, up again in the gaps); the carrier canceller takes
+// the carrier's mean out and leaves the pumping, which looks keyed. The
+// beacon's frame must come out alone, not beside lines of that pumping.
+TEST(MorseDecoder, AnAgcPumpingACarrierGivesOnlyTheBeaconsLines)
+{
+    constexpr std::array<double, 2> AgcDecaySeconds{0.3, 2.0};
+    const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 41);
+    for (const double decaySeconds : AgcDecaySeconds) {
+        SCOPED_TRACE(decaySeconds);
+        sim::ChannelSettings channel;
+        channel.snrDb = 6.0;
+        channel.toneHz = 1200.0;
+        channel.carrierHz = channel.toneHz + channel.dopplerHz + 300.0;
+        channel.carrierDb = 6.0;
+        channel.receiver = {300.0, 2700.0, decaySeconds};
+        channel.seed = 17;
+        EXPECT_EQ(DecodeInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096),
+                  frames);
+    }
+}
+
 } // namespace
