@@ -118,7 +118,10 @@ bool ToneTracker::keyerFollowed(const TrackerNeighbours &neighbours, bool elderO
 
 void ToneTracker::dropPumpedLine(const TrackerNeighbours &neighbours)
 {
-    if (!m_active || !onLine(toHz(m_bin), neighbours.linesHz) || !keyerFollowed(neighbours, true)) {
+    if (!m_active || !onLine(toHz(m_bin), neighbours.linesHz) ||
+        static_cast<double>(m_blocks - m_acquiredBlock) * m_blockSeconds >
+            m_settings.pumpedTrackSeconds ||
+        !keyerFollowed(neighbours, true)) {
         return;
     }
     letGo();

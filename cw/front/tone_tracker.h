@@ -92,6 +92,10 @@ struct ToneTrackerSettings
     // lets it go and takes back the points it gave. The pumped line scores
     // over the three bins about it (bins are 23-31 Hz wide).
     double lineHz = 40.0;
+    // Only a track this young is let go so: one followed longer before it
+    // came onto a line (a beacon's Doppler path crossing a carrier while
+    // another station is followed) is a signal of its own.
+    double pumpedTrackSeconds = 5.0;
     double backfillSeconds = 2.0;   // how far an acquisition reaches back
     double lowHz = ToneRangeHz.low; // [Hz] tones sought
     double highHz = ToneRangeHz.high;
