@@ -51,7 +51,7 @@ class Chain
 
     [[nodiscard]] PathScore score(std::span<const float> evidence, double hopSeconds,
                                   const MorseTiming &timing, const TextGrammar &like,
-                                  const SoftSequenceSettings &settings)
+                                  const SoftSequenceSettings &settings) const
     {
         if (m_slots.empty()) {
             return 0.0; // silence
@@ -140,14 +140,21 @@ std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const f
                 doubled.add(at);
             }
         }
-        const auto score = [&](Chain &chain) {
+        const auto score = [&](const Chain &chain) {
             return chain.score(window, hopSeconds, timing, grammar, settings);
         };
-        const PathScore own_score = score(held);
+        // A character its neighbourhood cannot hold (its durations beyond
+        // every table) is as doubtful as a sure one is sure; one with no
+        // rival at all is sure.
+        const PathScore heldScore = score(held);
         const PathScore rival = std::max({score(replaced), score(dropped), score(doubled)});
-        margins[i] = own_score == Impossible ? -std::numeric_limits<float>::infinity()
-                     : rival == Impossible   ? sureNats
-                                             : static_cast<float>(own_score - rival);
+        if (heldScore == Impossible) {
+            margins[i] = -sureNats;
+        } else if (rival == Impossible) {
+            margins[i] = sureNats;
+        } else {
+            margins[i] = static_cast<float>(heldScore - rival);
+        }
     }
     return margins;
 }
