@@ -214,16 +214,12 @@ bool CarrierCanceller::inSkirt(std::size_t bin) const
 void CarrierCanceller::warmUp(Line &line) const
 {
     // The audio held back is the evidence the line was found in: running the
-    // average and the frequency loop over it (twice) brings the line's
-    // frequency within about a millihertz, enough for the loop to hold it.
-    // Not enough for the first samples of a very strong carrier: over the
-    // seconds held back its phase runs off enough to leave a residue that
-    // fades over the first average and looks like keying. So the frequency
-    // is then taken from the turning between the means of the two halves,
-    // and the amplitude is the mean over the first average's span, with the
-    // oscillator started at the first held sample.
-    constexpr int LoopPasses = 2;
-    for (int pass = 0; pass < LoopPasses; ++pass) {
+    // average and the frequency loop over it (twice, for the loop to settle)
+    // gives the line's amplitude and frequency before its first sample is
+    // cleaned, so it leaves no transient to look like keying. The oscillator
+    // is then turned back to the first held sample.
+    constexpr int Passes = 2;
+    for (int pass = 0; pass < Passes; ++pass) {
         for (const float sample : m_delay) {
             line.sum += static_cast<double>(sample) * std::conj(line.oscillator);
             line.oscillator *= line.turn;
@@ -231,30 +227,12 @@ void CarrierCanceller::warmUp(Line &line) const
                 endStep(line);
             }
         }
+        const double back =
+            -Turn * line.frequencyHz * static_cast<double>(m_delay.size()) / m_sampleRateHz;
+        line.oscillator *= std::polar(1.0, back);
         line.sum = {};
         line.inStep = 0;
     }
-    const auto meanOver = [&](std::size_t from, std::size_t to) {
-        std::complex<double> oscillator = std::pow(line.turn, static_cast<double>(from));
-        std::complex<double> sum;
-        for (std::size_t i = from; i < to; ++i) {
-            sum += static_cast<double>(m_delay[i]) * std::conj(oscillator);
-            oscillator *= line.turn;
-        }
-        return to > from ? sum / static_cast<double>(to - from) : sum;
-    };
-    constexpr int Refinements = 2;
-    const std::size_t half = m_delay.size() / 2;
-    for (int round = 0; round < Refinements && half > 0; ++round) {
-        const std::complex<double> turned = meanOver(half, 2 * half) * std::conj(meanOver(0, half));
-        line.frequencyHz += std::arg(turned) * m_sampleRateHz / (Turn * static_cast<double>(half));
-        line.turn = std::polar(1.0, Turn * line.frequencyHz / m_sampleRateHz);
-    }
-    const auto span =
-        std::min(m_delay.size(),
-                 static_cast<std::size_t>(std::lround(m_settings.averageSeconds * m_sampleRateHz)));
-    line.amplitude = meanOver(0, span);
-    line.oscillator = {1.0, 0.0};
     line.dropped = false;
 }
 
