@@ -18,6 +18,18 @@ constexpr double Turn = 2.0 * std::numbers::pi;
     return std::pow(10.0, db / 10.0);
 }
 
+// [power ratio] the most a Hann window's sidelobes reach at widths
+// resolutions (window lengths' reciprocals) from a line's peak: the envelope
+// 1 / (pi x (x^2 - 1)) of its transform, held at the first sidelobe's
+// peak inside it.
+[[nodiscard]] double HannSkirt(double widths)
+{
+    constexpr double FirstSidelobe = 2.5;
+    const double x = std::max(widths, FirstSidelobe);
+    const double amplitude = 1.0 / (std::numbers::pi * x * (x * x - 1.0));
+    return amplitude * amplitude;
+}
+
 } // namespace
 
 CarrierCanceller::CarrierCanceller(double sampleRateHz, const CarrierSettings &settings)
@@ -154,7 +166,7 @@ void CarrierCanceller::findLines()
         const double high = m_column[static_cast<std::size_t>(highAt)];
         std::nth_element(m_column.begin(), m_column.begin() + lowAt, m_column.begin() + highAt);
         const double low = m_column[static_cast<std::size_t>(lowAt)];
-        if (low < least || high > low * FromDb(m_settings.steadyDb)) {
+        if (low < least || high > low * FromDb(m_settings.steadyDb) || inSkirt(bin)) {
             continue;
         }
         // The peak between bins from the parabola through the logarithms of
@@ -182,6 +194,21 @@ void CarrierCanceller::findLines()
             return;
         }
     }
+}
+
+bool CarrierCanceller::inSkirt(std::size_t bin) const
+{
+    const double widthsPerBin =
+        m_spectrum.binHz() * static_cast<double>(m_spectrum.windowSamples()) / m_sampleRateHz;
+    const double reach = m_mean[bin] / FromDb(m_settings.overSkirtDb);
+    for (std::size_t other = 0; other < m_mean.size(); ++other) {
+        const double widths =
+            widthsPerBin * std::abs(static_cast<double>(other) - static_cast<double>(bin));
+        if (other != bin && m_mean[other] * HannSkirt(widths) > reach) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CarrierCanceller::warmUp(Line &line) const

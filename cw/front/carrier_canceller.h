@@ -49,7 +49,13 @@ struct CarrierSettings
     double highShare = 0.95;     // the high percentile (P95)
     double overFloorDb = 10.0;   // a line's low power over the band's median power
     double apartHz = 12.0;       // no second line this near one followed
-    std::size_t maxLines = 6;    // bounds the cost
+    // A strong line's window sidelobes are steady peaks of their own (a
+    // carrier 85 dB over the noise in a bin raises them over the floor for
+    // 40 Hz about it); a peak less than this over the sidelobes of a
+    // stronger bin is that bin's skirt, not a line. Cancelled as a line, the
+    // skirt would be drawn onto the carrier and take it out once more.
+    double overSkirtDb = 10.0;
+    std::size_t maxLines = 6; // bounds the cost
     // Cancelling.
     double averageSeconds = 0.5; // averages a tone 20 Hz away 36 dB down
     double stepSeconds = 0.005;  // one amplitude update per step
@@ -86,6 +92,8 @@ class CarrierCanceller
 
     void onSpectrum(std::span<const float> power);
     void findLines();
+    // Whether the mean power of a bin is no more than the skirt of a stronger bin.
+    [[nodiscard]] bool inSkirt(std::size_t bin) const;
     void endStep(Line &line) const;
     void warmUp(Line &line) const;
     [[nodiscard]] float clean(float sample);

@@ -78,6 +78,31 @@ TEST(CarrierCanceller, TakesOutACarrierBesideAKeyedToneAndLeavesTheTone)
     EXPECT_NEAR(toneAfter / toneBefore, 1.0, 0.1);
 }
 
+// A carrier 85 dB over the noise in a bin: its window sidelobes stand over
+// the noise as steady peaks. Taken for lines, they were drawn onto the
+// carrier and took it out six times over, leaving it 14 dB stronger than it
+// came. It must go from the first sample on.
+TEST(CarrierCanceller, TakesOutAVeryStrongCarrierFromTheFirstSample)
+{
+    sim::ChannelSettings channel;
+    channel.snrDb = 55.0;
+    channel.clicksPerSecond = 0.0;
+    channel.seed = 5;
+    const std::vector<float> carrier = sim::MakeBackground(6.0, channel);
+    const std::vector<float> cleaned = Clean(carrier, channel.sampleRateHz, 4096);
+    ASSERT_EQ(cleaned.size(), carrier.size());
+
+    // Both over the first half second, where a residue would fade in.
+    const std::vector<float> head(
+        carrier.begin(), carrier.begin() + static_cast<std::ptrdiff_t>(0.5 * channel.sampleRateHz));
+    const std::vector<float> cleanedHead(
+        cleaned.begin(), cleaned.begin() + static_cast<std::ptrdiff_t>(head.size()));
+    const double before = AmplitudeAt(head, channel.sampleRateHz, channel.carrierHz, 0.0);
+    const double after = AmplitudeAt(cleanedHead, channel.sampleRateHz, channel.carrierHz, 0.0);
+    // 60 dB down at least: it goes 72 dB down; the six lines left it 6 dB down.
+    EXPECT_LT(after, before / 1e3);
+}
+
 TEST(CarrierCanceller, ChunksOfAnySizeGiveTheSameAudio)
 {
     const sim::ChannelSettings channel = CarrierBesideTone();
