@@ -250,8 +250,9 @@ int FrontEnd(const Options &options)
     const bench::Condition *row = nullptr;
     if (!options.row.empty()) {
         const auto conditions = bench::Conditions();
-        const auto found = std::find_if(conditions.begin(), conditions.end(),
-                                        [&](const bench::Condition &c) { return c.name == options.row; });
+        const auto found =
+            std::find_if(conditions.begin(), conditions.end(),
+                         [&](const bench::Condition &c) { return c.name == options.row; });
         if (found == conditions.end()) {
             std::fprintf(stderr, "cw_front_bench: no row %s\n", options.row.c_str());
             return 2;
