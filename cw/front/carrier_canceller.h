@@ -55,11 +55,13 @@ struct CarrierSettings
     // from the median; read from a few seconds of overlapping frames, they
     // stray further.
     double noiseDeviations = 2.5;
-    double lowShare = 0.05;    // the low percentile (P5)
-    double highShare = 0.95;   // the high percentile (P95)
-    double overFloorDb = 10.0; // a line's low power over the band's median power
-    double apartHz = 12.0;     // no second line this near one followed
-    std::size_t maxLines = 6;  // bounds the cost
+    double lowShare = 0.05;  // the low percentile (P5)
+    double highShare = 0.95; // the high percentile (P95)
+    // A line's low power over the band's median power (the noise's): a keyed
+    // tone's lies in its gaps, in the noise, whose P5 is 13 dB under its mean.
+    double overFloorDb = 6.0;
+    double apartHz = 12.0;    // no second line this near one followed
+    std::size_t maxLines = 6; // bounds the cost
     // Cancelling.
     double averageSeconds = 0.5; // averages a tone 20 Hz away 36 dB down
     double stepSeconds = 0.005;  // one amplitude update per step
