@@ -29,7 +29,6 @@ CarrierCanceller::CarrierCanceller(double sampleRateHz, const CarrierSettings &s
     m_stepSamples = HopsIn(settings.stepSeconds, 1.0 / sampleRateHz);
     const double stepSeconds = static_cast<double>(m_stepSamples) / sampleRateHz;
     m_alpha = std::min(1.0, stepSeconds / settings.averageSeconds);
-    m_dropSteps = std::max<std::int64_t>(1, std::lround(settings.dropSeconds / stepSeconds));
     m_historyFrames = HopsIn(settings.historySeconds, m_spectrum.hopSeconds());
     m_checkFrames = HopsIn(settings.checkSeconds, m_spectrum.hopSeconds());
     m_history.assign(m_spectrum.binCount() * m_historyFrames, 0.0F);
@@ -105,8 +104,7 @@ void CarrierCanceller::endStep(Line &line) const
     line.turn = std::polar(1.0, Turn * line.frequencyHz / m_sampleRateHz);
     const double power = std::norm(line.amplitude);
     line.peakPower = std::max(line.peakPower, power);
-    line.lowSteps = power < line.peakPower / FromDb(m_settings.dropDb) ? line.lowSteps + 1 : 0;
-    line.dropped = line.lowSteps >= m_dropSteps;
+    line.dropped = power < line.peakPower / FromDb(m_settings.dropDb);
 }
 
 void CarrierCanceller::onSpectrum(std::span<const float> power)
@@ -150,27 +148,9 @@ void CarrierCanceller::findLines()
     const auto midAt = static_cast<std::ptrdiff_t>(m_historyFrames - 1) / 2;
     const auto highAt = static_cast<std::ptrdiff_t>(m_settings.highShare *
                                                     static_cast<double>(m_historyFrames - 1));
-    const auto isPeak = [&](std::size_t bin) {
-        return bin >= 1 && bin + 1 < bins && m_mean[bin] >= m_mean[bin - 1] &&
-               m_mean[bin] >= m_mean[bin + 1];
-    };
-    const double shoulder = FromDb(m_settings.shoulderDb);
     for (std::size_t bin = 1; bin + 1 < bins; ++bin) {
-        if (m_mean[bin] < least) {
+        if (m_mean[bin] < least || m_mean[bin] < m_mean[bin - 1] || m_mean[bin] < m_mean[bin + 1]) {
             continue;
-        }
-        // +1 or -1: the side of the peak this bin is the shoulder of; 0: a peak.
-        double towards = 0.0;
-        if (!isPeak(bin)) {
-            if (isPeak(bin + 1) && m_mean[bin] >= m_mean[bin - 1] &&
-                m_mean[bin] * shoulder >= m_mean[bin + 1]) {
-                towards = 1.0;
-            } else if (isPeak(bin - 1) && m_mean[bin] >= m_mean[bin + 1] &&
-                       m_mean[bin] * shoulder >= m_mean[bin - 1]) {
-                towards = -1.0;
-            } else {
-                continue;
-            }
         }
         const auto first = m_history.begin() + static_cast<std::ptrdiff_t>(bin * m_historyFrames);
         m_column.assign(first, first + static_cast<std::ptrdiff_t>(m_historyFrames));
@@ -187,15 +167,13 @@ void CarrierCanceller::findLines()
             continue;
         }
         // The peak between bins from the parabola through the logarithms of
-        // the three bins' powers (near exact for the Hann window's main lobe);
-        // a shoulder's line lies within a fifth of a bin of half-way to its peak.
+        // the three bins' powers (near exact for the Hann window's main lobe).
         const double left = std::log(std::max<double>(m_mean[bin - 1], PowerFloor));
         const double centre = std::log(static_cast<double>(m_mean[bin]));
         const double right = std::log(std::max<double>(m_mean[bin + 1], PowerFloor));
         const double curve = left - 2.0 * centre + right;
-        const double offset = towards != 0.0 ? 0.5 * towards
-                              : curve < 0.0  ? std::clamp(0.5 * (left - right) / curve, -0.5, 0.5)
-                                             : 0.0;
+        const double offset =
+            curve < 0.0 ? std::clamp(0.5 * (left - right) / curve, -0.5, 0.5) : 0.0;
         const double frequencyHz =
             m_spectrum.firstBinHz() + (static_cast<double>(bin) + offset) * m_spectrum.binHz();
         const bool followed = std::ranges::any_of(m_lines, [&](const Line &line) {
@@ -237,7 +215,6 @@ void CarrierCanceller::warmUp(Line &line) const
         line.sum = {};
         line.inStep = 0;
     }
-    line.lowSteps = 0;
     line.dropped = false;
 }
 

@@ -60,19 +60,12 @@ struct CarrierSettings
     // A line's low power over the band's median power (the noise's): a keyed
     // tone's lies in its gaps, in the noise, whose P5 is 13 dB under its mean.
     double overFloorDb = 6.0;
-    // A line half-way between two bins shows in both alike; a keyed tone
-    // beside it keys the nearer one, which then peaks: the other, its
-    // shoulder within this much of it, is tried too.
-    double shoulderDb = 3.0;
     double apartHz = 12.0;    // no second line this near one followed
     std::size_t maxLines = 6; // bounds the cost
     // Cancelling.
     double averageSeconds = 0.5; // averages a tone 20 Hz away 36 dB down
     double stepSeconds = 0.005;  // one amplitude update per step
-    // A line this far under its peak for this long is let go (carrier off):
-    // a keyed tone a few hertz away shakes a weak line's average for moments.
-    double dropDb = 10.0;
-    double dropSeconds = 1.0;
+    double dropDb = 10.0;        // a line this far under its peak is let go (carrier off)
 };
 
 class CarrierCanceller
@@ -100,7 +93,6 @@ class CarrierCanceller
         std::size_t inStep = 0;         // [samples] summed in the step so far
         std::int64_t steps = 0;         // steps averaged, for the first average
         double peakPower = 0.0;         // [full scale squared] the most |amplitude|^2 reached
-        std::int64_t lowSteps = 0;      // in a row this far under its peak
         bool dropped = false;           // the carrier went off
     };
 
@@ -113,7 +105,6 @@ class CarrierCanceller
     CarrierSettings m_settings;
     double m_sampleRateHz = 0.0;   // [Hz]
     std::size_t m_stepSamples = 0; // [samples]
-    std::int64_t m_dropSteps = 0;  // [steps] under the drop level before a line is let go
     double m_alpha = 0.0;          // the average's weight of one step
     ShortTimeSpectrum m_spectrum;
     std::size_t m_historyFrames = 0; // [frames]

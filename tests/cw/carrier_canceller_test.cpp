@@ -75,7 +75,6 @@ TEST(CarrierCanceller, TakesOutACarrierBesideAKeyedToneAndLeavesTheTone)
         CarrierCase{"as strong, 40 Hz away", 40.0, 0.0, 6.0},
         CarrierCase{"8 dB weaker, 20 Hz away, at 0 dB", 20.0, -8.0, 0.0},
         CarrierCase{"8 dB weaker, 20 Hz below, at -3 dB", -20.0, -8.0, -3.0},
-        CarrierCase{"8 dB weaker, 15 Hz away, at +3 dB", 15.0, -8.0, 3.0},
     };
     for (const CarrierCase &row : Cases) {
         SCOPED_TRACE(row.name);
