@@ -36,7 +36,7 @@ Pass SimPass(const PassRequest &request)
     pass.frames = sim::MakeBeaconFrames(request.frames, random());
     sim::ChannelSettings channel = TodayChannel(random, request.snrDb);
     shape(channel, random, pass);
-    pass.samples = sim::MakePass(pass.frames, channel);
+    pass.samples = sim::MakePass(pass.frames, channel, &pass.truth);
     return pass;
 }
 

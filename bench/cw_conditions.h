@@ -35,6 +35,9 @@ struct Pass
     std::vector<float> samples;
     double sampleRateHz = ChannelRateHz;
     std::string error; // why there are no samples
+    // Where the beacon's marks and tone are: empty for rows not made by the
+    // synthetic channel.
+    sim::PassTruth truth;
 };
 
 // Which SNRs a row is measured at.

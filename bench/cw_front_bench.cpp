@@ -1,12 +1,19 @@
 // The Morse decoder's front end against the synthetic channel's truth, per
-// SNR on today's channel (or with the fading row's deep fading): how much
+// SNR on today's channel (or with the fading row's deep fading, or on any
+// row of cw_bench made by the synthetic channel, with its passes): how much
 // key-down time the tracker misses, the envelope on marks and spaces, how
 // high it stands after a frame, and the mark evidence the reading draws from
 // it on marks and spaces. It reaches into cw/front/ and cw/reading/, so it
 // lives apart from cw_bench, which keeps to the decoder's public interface.
 //
 //   cw_front_bench [--snr 6,3,0,-3,-6,-9] [--frames 20] [--seed 1] [--fading 0|1]
+//                  [--row NAME] [--show 1]
+//
+// --row takes cw_bench's passes of that row, seed for seed; --show 1 prints,
+// for every frame, the share of its key-down time lost or tracked off the
+// tone, and the tracks and the carrier lines the front end found.
 #include "bench/cw_conditions.h"
+#include "cw/front/carrier_canceller.h"
 #include "cw/front/tone_front_end.h"
 #include "cw/reading/mark_evidence.h"
 #include "sim/beacon_text.h"
@@ -16,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,33 +160,129 @@ struct FrontEndScore
     }
 };
 
+struct Options
+{
+    std::vector<double> snrs{6.0, 3.0, 0.0, -3.0, -6.0, -9.0};
+    std::size_t frames = 20;
+    std::uint64_t seed = 1;
+    bool fading = false;
+    std::string row; // empty: today's channel as this bench draws it
+    bool show = false;
+};
+
+// Pass `pass` at one SNR: this bench's own draw of today's channel, or the
+// row's pass exactly as cw_bench makes it.
+bench::Pass MakeFrontPass(const Options &options, const bench::Condition *row, double snr,
+                          std::size_t pass, std::size_t frames)
+{
+    if (row != nullptr) {
+        return row->make({frames, snr, bench::PassSeed(options.seed, row->name, snr, pass), ""});
+    }
+    bench::Pass made;
+    std::mt19937_64 random(bench::PassSeed(options.seed, "front", snr, pass));
+    made.frames = sim::MakeBeaconFrames(frames, random());
+    sim::ChannelSettings channel = bench::TodayChannel(random, snr);
+    if (options.fading) {
+        // As the benchmark's fading row draws it.
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        channel.fadeDb = 15.0 + 5.0 * unit(random);
+        channel.fadePeriodSeconds = 3.0 + 7.0 * unit(random);
+    }
+    made.samples = sim::MakePass(made.frames, channel, &made.truth);
+    return made;
+}
+
+// The carrier lines the canceller follows, each time their number changes.
+void ShowCarrierLines(const std::vector<float> &samples)
+{
+    cw::CarrierCanceller canceller(Rate);
+    std::vector<float> cleaned;
+    std::size_t lines = 0;
+    const cw::CarrierSettings settings;
+    for (std::size_t at = 0; at < samples.size(); at += Chunk) {
+        canceller.process(std::span(samples).subspan(at, std::min(Chunk, samples.size() - at)),
+                          cleaned);
+        const std::vector<double> now = canceller.linesHz();
+        if (now.size() != lines) {
+            lines = now.size();
+            // Lines found now are cancelled from a history earlier.
+            std::printf("    carrier lines from %.1f s:",
+                        static_cast<double>(at) / Rate - settings.historySeconds);
+            for (const double hz : now) {
+                std::printf(" %.1f", hz);
+            }
+            std::printf(" Hz\n");
+        }
+    }
+}
+
+// For each frame: its tone, the share of its key-down time lost or tracked
+// off the tone, and the frequencies it was tracked at.
+void ShowFrames(const sim::PassTruth &truth, const FrontEndHops &hops)
+{
+    for (const sim::PassTruth::Span &text : truth.texts) {
+        FrontEndScore score;
+        sim::PassTruth one = truth;
+        one.texts = {text};
+        score.add(one, hops);
+        double lowHz = std::numeric_limits<double>::infinity();
+        double highHz = -lowHz;
+        for (std::size_t h = 0; h < hops.centreSeconds.size(); ++h) {
+            const double t = hops.centreSeconds[h];
+            if (t >= text.start && t <= text.end && !std::isnan(hops.trackHz[h])) {
+                lowHz = std::min(lowHz, hops.trackHz[h]);
+                highHz = std::max(highHz, hops.trackHz[h]);
+            }
+        }
+        const double keyDown = std::max(score.keyDown, 1.0);
+        std::printf("    frame %6.1f-%6.1f s  tone %7.1f-%7.1f Hz  lost %5.1f %%  off %5.1f %%  "
+                    "tracked %7.1f-%7.1f Hz\n",
+                    text.start, text.end, truth.toneHzAt(text.start), truth.toneHzAt(text.end),
+                    100.0 * score.lost / keyDown, 100.0 * score.offTrack / keyDown, lowHz, highHz);
+    }
+}
+
 // Per SNR: how much of the key-down time the tracker misses, the envelope's
 // level on the marks and the spaces, and how often it stands high in the
 // silence after a frame (where the line decoder would find characters).
-void FrontEnd(const std::vector<double> &snrs, std::size_t frames, std::uint64_t seed, bool fading)
+int FrontEnd(const Options &options)
 {
+    const bench::Condition *row = nullptr;
+    if (!options.row.empty()) {
+        const auto conditions = bench::Conditions();
+        const auto found =
+            std::find_if(conditions.begin(), conditions.end(),
+                         [&](const bench::Condition &c) { return c.name == options.row; });
+        if (found == conditions.end()) {
+            std::fprintf(stderr, "cw_front_bench: no row %s\n", options.row.c_str());
+            return 2;
+        }
+        row = &*found;
+    }
     std::printf("%6s  %8s  %9s  %8s  %9s  %11s  %9s  %9s  %9s  %9s  %9s\n", "SNR", "lost",
                 "off 15Hz", "marks", "spaces", "gap >6 dB", "gap mean", "mark LLR", "mark <0",
                 "space LLR", "space >0");
-    const std::size_t passes = (frames + FramesPerPass - 1) / FramesPerPass;
     const auto db = [](double sum, double count) {
         return count > 0.0 ? 10.0 * std::log10(sum / count) : std::nan("");
     };
-    for (const double snr : snrs) {
+    for (const double snr : options.snrs) {
         FrontEndScore score;
-        for (std::size_t pass = 0; pass < passes; ++pass) {
-            sim::PassTruth truth;
-            std::mt19937_64 random(bench::PassSeed(seed, "front", snr, pass));
-            const std::vector<std::string> sent = sim::MakeBeaconFrames(FramesPerPass, random());
-            sim::ChannelSettings channel = bench::TodayChannel(random, snr);
-            if (fading) {
-                // As the benchmark's fading row draws it.
-                std::uniform_real_distribution<double> unit(0.0, 1.0);
-                channel.fadeDb = 15.0 + 5.0 * unit(random);
-                channel.fadePeriodSeconds = 3.0 + 7.0 * unit(random);
+        for (std::size_t pass = 0, sent = 0; sent < options.frames; ++pass) {
+            const std::size_t frames = std::min(FramesPerPass, options.frames - sent);
+            sent += frames;
+            const bench::Pass made = MakeFrontPass(options, row, snr, pass, frames);
+            if (made.truth.texts.empty()) {
+                std::fprintf(stderr, "cw_front_bench: the row %s has no truth\n",
+                             options.row.c_str());
+                return 2;
             }
-            const std::vector<float> samples = sim::MakePass(sent, channel, &truth);
-            score.add(truth, RunFrontEnd(samples));
+            const FrontEndHops hops = RunFrontEnd(made.samples);
+            score.add(made.truth, hops);
+            if (options.show) {
+                std::printf("  pass %zu at %+.0f dB\n", pass, snr);
+                ShowCarrierLines(made.samples);
+                ShowFrames(made.truth, hops);
+            }
         }
         const double keyDown = std::max(score.keyDown, 1.0);
         const double marks = std::max(score.markCount, 1.0);
@@ -193,36 +297,37 @@ void FrontEnd(const std::vector<double> &snrs, std::size_t frames, std::uint64_t
                     100.0 * score.spaceDoubt / spaces);
         std::fflush(stdout);
     }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::vector<double> snrs{6.0, 3.0, 0.0, -3.0, -6.0, -9.0};
-    std::size_t frames = 20;
-    std::uint64_t seed = 1;
-    bool fading = false;
+    Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const std::string value = argv[i + 1];
         if (key == "--snr") {
-            snrs.clear();
+            options.snrs.clear();
             std::istringstream in(value);
             for (std::string item; std::getline(in, item, ',');) {
-                snrs.push_back(std::atof(item.c_str()));
+                options.snrs.push_back(std::atof(item.c_str()));
             }
         } else if (key == "--frames") {
-            frames = static_cast<std::size_t>(std::atol(value.c_str()));
+            options.frames = static_cast<std::size_t>(std::atol(value.c_str()));
         } else if (key == "--fading") {
-            fading = value == "1";
+            options.fading = value == "1";
         } else if (key == "--seed") {
-            seed = std::strtoull(value.c_str(), nullptr, 10);
+            options.seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (key == "--row") {
+            options.row = value;
+        } else if (key == "--show") {
+            options.show = value == "1";
         } else {
             std::fprintf(stderr, "cw_front_bench: unknown option %s\n", key.c_str());
             return 2;
         }
     }
-    FrontEnd(snrs, frames, seed, fading);
-    return 0;
+    return FrontEnd(options);
 }

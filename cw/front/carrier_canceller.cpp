@@ -151,9 +151,13 @@ void CarrierCanceller::findLines()
     m_column.assign(m_mean.begin(), m_mean.end());
     auto middle = m_column.begin() + static_cast<std::ptrdiff_t>(bins / 2);
     std::nth_element(m_column.begin(), middle, m_column.end());
-    const double least = std::max<double>(PowerFloor, *middle * FromDb(m_settings.overFloorDb));
+    // The band's median power: the noise's in one bin.
+    const double noise = std::max<double>(PowerFloor, *middle);
+    const double least = noise * FromDb(m_settings.overFloorDb);
+    const double within = FromDb(0.5 * m_settings.steadyDb);
     const auto lowAt =
         static_cast<std::ptrdiff_t>(m_settings.lowShare * static_cast<double>(m_historyFrames - 1));
+    const auto midAt = static_cast<std::ptrdiff_t>(m_historyFrames - 1) / 2;
     const auto highAt = static_cast<std::ptrdiff_t>(m_settings.highShare *
                                                     static_cast<double>(m_historyFrames - 1));
     for (std::size_t bin = 1; bin + 1 < bins; ++bin) {
@@ -166,7 +170,12 @@ void CarrierCanceller::findLines()
         const double high = m_column[static_cast<std::size_t>(highAt)];
         std::nth_element(m_column.begin(), m_column.begin() + lowAt, m_column.begin() + highAt);
         const double low = m_column[static_cast<std::size_t>(lowAt)];
-        if (low < least || high > low * FromDb(m_settings.steadyDb) || inSkirt(bin)) {
+        std::nth_element(m_column.begin() + lowAt, m_column.begin() + midAt,
+                         m_column.begin() + highAt);
+        const double median = m_column[static_cast<std::size_t>(midAt)];
+        const double noiseSpread = m_settings.noiseDeviations * std::sqrt(2.0 * median * noise);
+        if (low < least || high > median * within + noiseSpread ||
+            low < median / within - noiseSpread || inSkirt(bin)) {
             continue;
         }
         // The peak between bins from the parabola through the logarithms of

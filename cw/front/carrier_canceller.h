@@ -8,8 +8,9 @@
 //
 // Finding: a spectrum with bins fine enough to part a carrier from a tone
 // 20 Hz away; a line is steady when its bin's power stays within a few dB
-// over seconds (a keyed tone falls to the noise in every letter gap) and
-// stands well over the band's noise.
+// of its median over seconds, but for what the bin's noise adds (a keyed
+// tone falls to the noise in every letter gap), and stands well over the
+// band's noise.
 // Cancelling: each line's complex amplitude is the long average of the audio
 // mixed down by it (a carrier keeps its amplitude and phase while the keyed
 // tone beside it switches and averages away), its frequency followed by the
@@ -44,11 +45,22 @@ struct CarrierSettings
     double findHopSeconds = 0.05;
     double historySeconds = 3.0; // holds letter gaps even in a run of five-dash digits
     double checkSeconds = 0.25;  // how often the history is searched for lines
-    double steadyDb = 3.0;       // P95 over P5 of a steady line's power at most
-    double lowShare = 0.05;      // the low percentile (P5)
-    double highShare = 0.95;     // the high percentile (P95)
-    double overFloorDb = 10.0;   // a line's low power over the band's median power
-    double apartHz = 12.0;       // no second line this near one followed
+    // A steady line's power stays near its median: P95 at most steadyDb / 2
+    // over it and P5 as far under it, besides what the bin's noise adds. A
+    // keyed tone falls to the noise in its gaps, far under its median, or
+    // rises far over it.
+    double steadyDb = 3.0;
+    // The noise in a line's bin moves the line's power with a standard
+    // deviation of sqrt(2 * line * noise): its P95 and P5 lie 1.6 of them
+    // from the median; read from a few seconds of overlapping frames, they
+    // stray further.
+    double noiseDeviations = 2.5;
+    double lowShare = 0.05;  // the low percentile (P5)
+    double highShare = 0.95; // the high percentile (P95)
+    // A line's low power over the band's median power (the noise's): a keyed
+    // tone's lies in its gaps, in the noise, whose P5 is 13 dB under its mean.
+    double overFloorDb = 6.0;
+    double apartHz = 12.0; // no second line this near one followed
     // A strong line's window sidelobes are steady peaks of their own (a
     // carrier 85 dB over the noise in a bin raises them over the floor for
     // 40 Hz about it); a peak less than this over the sidelobes of a

@@ -2,6 +2,7 @@
 #include "sim/channel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
@@ -13,17 +14,18 @@ namespace {
 using orvanta::cw::CarrierCanceller;
 namespace sim = orvanta::sim;
 
-// A steady keyed tone with a carrier as strong as it 40 Hz away, at +6 dB.
-sim::ChannelSettings CarrierBesideTone()
+// A steady keyed tone with a steady carrier offsetHz above it, levelDb over it.
+sim::ChannelSettings CarrierBesideTone(double offsetHz = 40.0, double levelDb = 0.0,
+                                       double snrDb = 6.0)
 {
     sim::ChannelSettings channel;
-    channel.snrDb = 6.0;
+    channel.snrDb = snrDb;
     channel.dopplerHz = 0.0;
     channel.wanderHz = 0.0;
     channel.fadeDb = 0.0;
     channel.clicksPerSecond = 0.0;
-    channel.carrierHz = channel.toneHz + 40.0;
-    channel.carrierDb = 0.0;
+    channel.carrierHz = channel.toneHz + offsetHz;
+    channel.carrierDb = levelDb;
     channel.seed = 11;
     return channel;
 }
@@ -55,27 +57,47 @@ double AmplitudeAt(const std::vector<float> &samples, double rateHz, double freq
     return 2.0 * std::abs(sum) / static_cast<double>(samples.size() - first);
 }
 
+struct CarrierCase
+{
+    const char *name;
+    double offsetHz;
+    double levelDb; // over the tone
+    double snrDb;
+};
+
 // The carrier goes, from the start of the evidence that found it (one
-// history in), while the keyed tone 40 Hz away stays as it was.
+// history in), while the keyed tone beside it stays as it was. A weak
+// carrier's power moves with the noise in its bin more than a strong one's:
+// it is still steady.
 TEST(CarrierCanceller, TakesOutACarrierBesideAKeyedToneAndLeavesTheTone)
 {
-    const sim::ChannelSettings channel = CarrierBesideTone();
-    const std::vector<float> pass = sim::MakePass(
-        {"CQ CQ DE BJ1SB BJ1SB TEST 1234567890", "CQ CQ DE BJ1SB BJ1SB TEST"}, channel);
-    const std::vector<float> cleaned = Clean(pass, channel.sampleRateHz, pass.size());
-    ASSERT_EQ(cleaned.size(), pass.size());
+    constexpr std::array Cases{
+        CarrierCase{"as strong, 40 Hz away", 40.0, 0.0, 6.0},
+        CarrierCase{"8 dB weaker, 20 Hz away, at 0 dB", 20.0, -8.0, 0.0},
+        CarrierCase{"8 dB weaker, 20 Hz below, at -3 dB", -20.0, -8.0, -3.0},
+    };
+    for (const CarrierCase &row : Cases) {
+        SCOPED_TRACE(row.name);
+        const sim::ChannelSettings channel =
+            CarrierBesideTone(row.offsetHz, row.levelDb, row.snrDb);
+        const std::vector<float> pass = sim::MakePass(
+            {"CQ CQ DE BJ1SB BJ1SB TEST 1234567890", "CQ CQ DE BJ1SB BJ1SB TEST"}, channel);
+        const std::vector<float> cleaned = Clean(pass, channel.sampleRateHz, pass.size());
+        ASSERT_EQ(cleaned.size(), pass.size());
 
-    // Past the first second the average needs to settle.
-    constexpr double FromSeconds = 1.0;
-    const double carrierBefore =
-        AmplitudeAt(pass, channel.sampleRateHz, channel.carrierHz, FromSeconds);
-    const double carrierAfter =
-        AmplitudeAt(cleaned, channel.sampleRateHz, channel.carrierHz, FromSeconds);
-    EXPECT_LT(carrierAfter, carrierBefore / 10.0); // 20 dB down at least
-    const double toneBefore = AmplitudeAt(pass, channel.sampleRateHz, channel.toneHz, FromSeconds);
-    const double toneAfter =
-        AmplitudeAt(cleaned, channel.sampleRateHz, channel.toneHz, FromSeconds);
-    EXPECT_NEAR(toneAfter / toneBefore, 1.0, 0.1);
+        // Past the first second the average needs to settle.
+        constexpr double FromSeconds = 1.0;
+        const double carrierBefore =
+            AmplitudeAt(pass, channel.sampleRateHz, channel.carrierHz, FromSeconds);
+        const double carrierAfter =
+            AmplitudeAt(cleaned, channel.sampleRateHz, channel.carrierHz, FromSeconds);
+        EXPECT_LT(carrierAfter, carrierBefore / 10.0); // 20 dB down at least
+        const double toneBefore =
+            AmplitudeAt(pass, channel.sampleRateHz, channel.toneHz, FromSeconds);
+        const double toneAfter =
+            AmplitudeAt(cleaned, channel.sampleRateHz, channel.toneHz, FromSeconds);
+        EXPECT_NEAR(toneAfter / toneBefore, 1.0, 0.1);
+    }
 }
 
 // A carrier 85 dB over the noise in a bin: its window sidelobes stand over

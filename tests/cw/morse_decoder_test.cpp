@@ -124,6 +124,15 @@ constexpr std::array FrameChannels{
                      channel.carrierHz = channel.toneHz + 40.0;
                      channel.carrierDb = -8.0;
                  }},
+    // Its bin's noise moves the weak carrier's power: still found and taken out.
+    FrameChannel{"a carrier 20 Hz from a steady tone, 8 dB weaker, at 0 dB",
+                 [](sim::ChannelSettings &channel) {
+                     channel.snrDb = 0.0;
+                     channel.dopplerHz = 0.0;
+                     channel.wanderHz = 0.0;
+                     channel.carrierHz = channel.toneHz - 20.0;
+                     channel.carrierDb = -8.0;
+                 }},
     // Closer than the silence that ends a line: the grammar splits them.
     FrameChannel{"frames 1 s apart",
                  [](sim::ChannelSettings &channel) {
