@@ -82,6 +82,12 @@ class SignalChannel
     [[nodiscard]] std::optional<double> claimedHz() const { return m_tracker.claimedHz(); }
     // [full scale squared] the keyed power of its tone, held a few seconds.
     [[nodiscard]] float keyedLevel() const { return m_tracker.keyedLevel(); }
+    // [Hz/s] the drift of its tone, once followed long enough
+    // (ToneTracker::settledDriftHzPerSecond).
+    [[nodiscard]] std::optional<double> settledDriftHzPerSecond() const
+    {
+        return m_tracker.settledDriftHzPerSecond();
+    }
     // The score map at which the tone followed now was acquired.
     [[nodiscard]] std::int64_t acquiredBlock() const { return m_tracker.acquiredBlock(); }
     // No tone followed, none waiting to be served, no transmission held.

@@ -148,8 +148,8 @@ TrackerNeighbours ToneFrontEnd::State::neighboursOf(std::size_t i)
             const bool elder = other.acquiredBlock() < channel.acquiredBlock() ||
                                (other.acquiredBlock() == channel.acquiredBlock() && j < i);
             const bool younger = other.acquiredBlock() > channel.acquiredBlock();
-            others.push_back(
-                {*hz, other.trackingHz().has_value(), elder, younger, other.keyedLevel()});
+            others.push_back({*hz, other.trackingHz().has_value(), elder, younger,
+                              other.keyedLevel(), other.settledDriftHzPerSecond()});
         } else {
             spare = true;
         }

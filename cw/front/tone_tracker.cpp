@@ -86,11 +86,28 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     }
 }
 
+double ToneTracker::crossingDrift(std::span<const NeighbourTrack> others) const
+{
+    const std::optional<double> own = settledDriftHzPerSecond();
+    double most = 0.0;
+    if (!own) {
+        return most;
+    }
+    const double hz = toHz(m_bin);
+    for (const NeighbourTrack &other : others) {
+        if (other.following && other.driftHzPerSecond &&
+            std::abs(other.claimedHz - hz) <= m_settings.crossingHz) {
+            most = std::max(most, std::abs(*other.driftHzPerSecond - *own));
+        }
+    }
+    return most >= m_settings.crossingDriftHzPerSecond ? most : 0.0;
+}
+
 void ToneTracker::yieldToElder(std::span<const NeighbourTrack> others)
 {
     const double hz = toHz(m_bin);
     const bool shadowed =
-        std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
+        !m_crossing && std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
             return other.following && other.elder &&
                    std::abs(other.claimedHz - hz) <= m_settings.sameSignalHz;
         });
@@ -195,6 +212,7 @@ bool ToneTracker::acquire(std::span<const float> scores, std::optional<std::size
         m_acquiredBlock = m_blocks;
         m_bin = refinedPeak(scores, *best);
         m_rate = 0.0;
+        m_rates.clear();
         m_silentSeconds = 0.0;
         m_rivalSeconds = 0.0;
         const std::size_t reach = std::min(m_backfillBlocks, m_pending.size());
@@ -212,6 +230,26 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
 {
     const double maxRate = m_settings.maxDriftHzPerSecond * m_blockSeconds / m_binHz;
     const double searchBins = m_settings.searchHz / m_binHz;
+    const bool wasCrossing = m_crossing;
+    const double apartHzPerSecond = crossingDrift(others);
+    if (apartHzPerSecond > 0.0 && m_coastSeconds == 0.0) {
+        // Long enough to part at the rate they part now, with a margin.
+        m_coastLimitSeconds =
+            m_settings.crossingMargin * 2.0 * m_settings.crossingHz / apartHzPerSecond;
+    }
+    m_coastSeconds = apartHzPerSecond > 0.0 ? m_coastSeconds + m_blockSeconds : 0.0;
+    m_crossing = apartHzPerSecond > 0.0 && m_coastSeconds <= m_coastLimitSeconds;
+    if (m_crossing && !wasCrossing) {
+        const double maxBend =
+            m_settings.maxBendHzPerSecondSquared * m_blockSeconds * m_blockSeconds / m_binHz;
+        m_bend = m_rates.empty()
+                     ? 0.0
+                     : std::clamp((m_rate - m_rates.front()) / static_cast<double>(m_rates.size()),
+                                  -maxBend, maxBend);
+    }
+    if (m_crossing) {
+        m_rate = std::clamp(m_rate + m_bend, -maxRate, maxRate);
+    }
     m_bin += m_rate;
     keepWithin(sought);
     // A bin nearer another channel's track than this one is that channel's,
@@ -251,14 +289,21 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
             local = k;
         }
     }
-    if (localScore >= m_settings.keepScore) {
+    if (localScore < m_settings.keepScore) {
+        m_silentSeconds += m_blockSeconds;
+    } else if (!m_crossing) {
         const double residual = refinedPeak(placing, local) - m_bin;
         m_bin += m_settings.alpha * residual;
         m_rate = std::clamp(m_rate + m_settings.beta * residual, -maxRate, maxRate);
+        m_rates.push_back(m_rate);
+        if (static_cast<double>(m_rates.size()) * m_blockSeconds > m_settings.bendSeconds) {
+            m_rates.pop_front();
+        }
         m_silentSeconds = 0.0;
         keepWithin(sought);
     } else {
-        m_silentSeconds += m_blockSeconds;
+        // A shared peak would pull the track onto the other signal: it coasts.
+        m_silentSeconds = 0.0;
     }
     return localScore;
 }
@@ -325,6 +370,14 @@ std::size_t ToneTracker::joinLate(std::size_t blocksBefore)
 std::optional<double> ToneTracker::trackingHz() const
 {
     return m_active ? std::optional<double>(toHz(m_bin)) : std::nullopt;
+}
+
+std::optional<double> ToneTracker::settledDriftHzPerSecond() const
+{
+    const bool settled =
+        m_active && static_cast<double>(m_blocks - m_acquiredBlock) * m_blockSeconds >=
+                        m_settings.settledDriftSeconds;
+    return settled ? std::optional<double>(m_rate * m_binHz / m_blockSeconds) : std::nullopt;
 }
 
 std::optional<double> ToneTracker::claimedHz() const

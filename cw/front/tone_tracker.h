@@ -46,6 +46,8 @@ struct NeighbourTrack
     bool elder = false;       // it acquired its tone before this tracker did
     bool younger = false;     // it acquired its tone after this tracker did
     float keyedPower = 0.0F;  // its tone's keyed power, held over a few seconds (keyedLevel())
+    // [Hz/s] its drift rate, once followed long enough to be trusted (settledDriftHzPerSecond())
+    std::optional<double> driftHzPerSecond;
 };
 
 // The other channels of the front end, and the steady lines taken out
@@ -84,6 +86,25 @@ struct ToneTrackerSettings
     // search spans overlap on it): the younger lets it go.
     double sameSignalHz = 40.0;
     double sameSignalSeconds = 1.0;
+    // Two tracks this near whose drift rates differ by this much are two
+    // signals crossing (a beacon's Doppler path over a station's steady
+    // tone), not one: neither lets go, and each coasts on its own rate,
+    // blind to the peaks they share, until they are apart again. A rate is
+    // trusted once its track has been followed for settledDriftSeconds (the
+    // filter takes a few seconds to find it).
+    double crossingHz = 100.0;
+    double crossingDriftHzPerSecond = 8.0;
+    double settledDriftSeconds = 3.0;
+    // A coasting track's drift changes as it changed over this long before
+    // (a Doppler S-curve bends through a crossing of a few seconds).
+    double bendSeconds = 2.0;
+    // The most a Doppler S-curve bends: its steepest drift squared over its
+    // smallest half swing, (50 Hz/s)^2 / 150 Hz, with a margin.
+    double maxBendHzPerSecondSquared = 20.0;
+    // A track coasts no longer than the two would take to part at the rate
+    // they parted when it began, times this: a drift misjudged would carry
+    // it off its own signal.
+    double crossingMargin = 1.3;
     // While another channel follows a tone off the lines, keying this near
     // a cancelled line is the line's own: a receiver's AGC turns the line
     // down at every mark of that tone and up again in the gaps, and
@@ -131,6 +152,8 @@ class ToneTracker
     // [full scale squared] the keyed power of the tone followed, held over
     // keyedMemorySeconds: tones keying less than rivalKeyedShare of it are its leakage.
     [[nodiscard]] float keyedLevel() const { return m_keyedLevel; }
+    // [Hz/s] the drift of the tone followed, once followed for settledDriftSeconds.
+    [[nodiscard]] std::optional<double> settledDriftHzPerSecond() const;
     // The score map at which the tone followed now was acquired (counted from 1).
     [[nodiscard]] std::int64_t acquiredBlock() const { return m_acquiredBlock; }
 
@@ -151,6 +174,9 @@ class ToneTracker
     [[nodiscard]] std::optional<std::size_t>
     bestUnclaimed(std::span<const float> scores, std::span<const float> keyedPower, Band sought,
                   const TrackerNeighbours &neighbours) const;
+    // [Hz/s] how fast another channel's track near this one parts from it,
+    // when its drift is clearly its own; else 0.
+    [[nodiscard]] double crossingDrift(std::span<const NeighbourTrack> others) const;
     // Lets go a track that an elder one has followed closely for a while.
     void yieldToElder(std::span<const NeighbourTrack> others);
     // Whether a tone is a cancelled line's pumping (lineHz).
@@ -188,9 +214,14 @@ class ToneTracker
     double m_silentSeconds = 0.0; // [s] since the score last reached keepScore
     double m_rivalSeconds = 0.0;  // [s]
     double m_rivalBin = -1.0;
-    double m_sameSeconds = 0.0; // [s] an elder track has been this near
-    float m_keyedLevel = 0.0F;  // [full scale squared]
-    float m_keyedHold = 0.0F;   // its share kept from one block to the next
+    double m_sameSeconds = 0.0;       // [s] an elder track has been this near
+    bool m_crossing = false;          // another signal crosses the track: it coasts
+    double m_coastSeconds = 0.0;      // [s] coasted through the crossing so far
+    double m_coastLimitSeconds = 0.0; // [s] the most it may coast through this one
+    std::deque<double> m_rates;       // [bins per block] the last bendSeconds of the drift
+    double m_bend = 0.0;              // [bins per block squared] the drift's change while coasting
+    float m_keyedLevel = 0.0F;        // [full scale squared]
+    float m_keyedHold = 0.0F;         // its share kept from one block to the next
     double m_candidateBin = -1.0;
     std::int64_t m_blocks = 0;        // score maps pushed
     std::int64_t m_acquiredBlock = 0; // m_blocks at the last acquisition

@@ -192,6 +192,43 @@ TEST(MorseDecoder, AStationKeyingBesideTheBeaconGivesLinesOfItsOwn)
     EXPECT_EQ(texts, (std::vector<std::string>{overs[0], frames[0], overs[1]}));
 }
 
+// The beacon's Doppler path crosses a steady station's tone at its steepest
+// drift (50 Hz/s) while the station, as strong, keys: each track coasts on its
+// own drift through the crossing and keeps its own signal on the far side, so
+// the frame is one line (a few characters where both key on one frequency may
+// be lost) and the station's over another, neither holding the other's text.
+TEST(MorseDecoder, ABeaconDriftingAcrossAKeyingStationKeepsItsFrameInOneLine)
+{
+    const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 23);
+    const std::string &frame = frames[0];
+    sim::ChannelSettings channel;
+    channel.snrDb = 6.0;
+    channel.seed = 31;
+    // The path's middle, where it drifts fastest, comes mid-pass: the frame's
+    // middle characters.
+    const double stationHz = channel.toneHz;
+    const std::string over = "BG4SPP DE JA7ZLO GM TNX FER CALL UR RST 579 579 NAME PAUL QTH "
+                             "OSAKA HW? BG4SPP DE JA7ZLO K";
+    channel.others = {{over, 20.0, stationHz, 0.0, {}}};
+    const std::vector<DecodedLine> lines =
+        DecodeLinesInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
+    // The ends of each text, well clear of the characters keyed during the crossing.
+    const auto holds = [](const std::string &text, const std::string &whole, std::size_t reach) {
+        return text.starts_with(whole.substr(0, reach)) &&
+               text.ends_with(whole.substr(whole.size() - reach));
+    };
+    std::size_t frameLines = 0;
+    std::size_t overLines = 0;
+    for (const DecodedLine &line : lines) {
+        SCOPED_TRACE(line.text);
+        frameLines += holds(line.text, frame, 50) ? 1 : 0;
+        overLines += holds(line.text, over, 25) ? 1 : 0;
+        EXPECT_FALSE(line.text.starts_with("BJ1S") && line.text.find("NAME") != std::string::npos);
+    }
+    EXPECT_EQ(frameLines, 1U);
+    EXPECT_EQ(overLines, 1U);
+}
+
 // A receiver's AGC pumps the steady carrier in time with the beacon's keying
 // (gain down at every mark, up again in the gaps); the carrier canceller takes
 // the carrier's mean out and leaves the pumping, which looks keyed. The
