@@ -34,17 +34,6 @@ MorseTiming Timing(std::span<const KeyingRun> runs, const ReadingOptions &option
     return EstimateTiming(runs, options.settings.timing);
 }
 
-std::size_t BeginHop(const SoftReading &reading, std::size_t character)
-{
-    return reading.marks[reading.characters[character].firstMark].beginHop;
-}
-
-std::size_t EndHop(const SoftReading &reading, std::size_t character)
-{
-    const SoftReading::Character &c = reading.characters[character];
-    return reading.marks[c.firstMark + c.markCount - 1].endHop;
-}
-
 // The lines of a transmission, each with the time of its first mark.
 class LineSink
 {
@@ -149,7 +138,7 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     const std::optional<std::size_t> head =
         frameGrammar != nullptr ? frameGrammar->headAt(compact) : std::nullopt;
     if (!head) {
-        add(ReadingText(first, from, to), BeginHop(first, from));
+        add(ReadingText(first, from, to), first.beginHop(from));
         return;
     }
     const std::size_t headFrom = from + *head;
@@ -168,16 +157,16 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
         marks >= options.settings.lines.minMarksForTiming ? Timing(runs, options) : overall;
     const auto margin = static_cast<std::size_t>(
         std::lround(options.settings.lines.lineMarginSeconds / hopSeconds));
-    std::size_t begin = BeginHop(first, headFrom) - std::min(BeginHop(first, headFrom), margin);
+    std::size_t begin = first.beginHop(headFrom) - std::min(first.beginHop(headFrom), margin);
     if (headFrom > from) {
-        begin = std::max(begin, (EndHop(first, headFrom - 1) + BeginHop(first, headFrom)) / 2);
+        begin = std::max(begin, (first.endHop(headFrom - 1) + first.beginHop(headFrom)) / 2);
     }
-    const std::size_t end = std::min(evidence.size(), EndHop(first, to - 1) + margin);
+    const std::size_t end = std::min(evidence.size(), first.endHop(to - 1) + margin);
     const FrameReading read = ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing,
                                         *frameGrammar, options.settings);
     const SoftReading &frame = read.reading;
     if (frame.characters.empty()) {
-        add(ReadingText(first, from, to), BeginHop(first, from));
+        add(ReadingText(first, from, to), first.beginHop(from));
         return;
     }
     const std::string_view skipped = frameGrammar->skippedHead(frame.openingSlot);
@@ -202,11 +191,11 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
             ++doubtful;
         }
     }
-    lines.add(marked, begin + BeginHop(frame, 0), confidence, doubtful);
+    lines.add(marked, begin + frame.beginHop(0), confidence, doubtful);
     if (length < text.size()) {
-        const std::size_t frameEnd = begin + EndHop(frame, length - skipped.size() - 1);
+        const std::size_t frameEnd = begin + frame.endHop(length - skipped.size() - 1);
         std::size_t rest = headFrom;
-        while (rest < to && BeginHop(first, rest) < frameEnd) {
+        while (rest < to && first.beginHop(rest) < frameEnd) {
             ++rest;
         }
         if (rest < to) {
@@ -255,7 +244,7 @@ std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
     std::size_t from = 0;
     const std::size_t count = reading.characters.size();
     for (std::size_t c = 1; c <= count; ++c) {
-        if (c < count && BeginHop(reading, c) - EndHop(reading, c - 1) < breakHops) {
+        if (c < count && reading.beginHop(c) - reading.endHop(c - 1) < breakHops) {
             continue;
         }
         AddLines(evidence, hopSeconds, reading, from, c, timing, options,

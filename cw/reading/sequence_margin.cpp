@@ -14,17 +14,6 @@ namespace {
 // when they open or close the window.
 constexpr double EdgeDots = 3.0;
 
-std::size_t BeginHop(const SoftReading &reading, std::size_t character)
-{
-    return reading.marks[reading.characters[character].firstMark].beginHop;
-}
-
-std::size_t EndHop(const SoftReading &reading, std::size_t character)
-{
-    const SoftReading::Character &c = reading.characters[character];
-    return reading.marks[c.firstMark + c.markCount - 1].endHop;
-}
-
 // The characters a slot allows, spelt out.
 std::string Allowed(const CharacterSlot &slot)
 {
@@ -111,11 +100,11 @@ std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const f
         const std::size_t first = i > 0 ? i - 1 : i;
         const std::size_t last = std::min(count, i + 2);
         const std::size_t from =
-            first > 0 ? (EndHop(reading, first - 1) + BeginHop(reading, first)) / 2
-                      : BeginHop(reading, first) - std::min(BeginHop(reading, first), edge);
+            first > 0 ? (reading.endHop(first - 1) + reading.beginHop(first)) / 2
+                      : reading.beginHop(first) - std::min(reading.beginHop(first), edge);
         const std::size_t to = last < count
-                                   ? (EndHop(reading, last - 1) + BeginHop(reading, last)) / 2
-                                   : std::min(evidence.size(), EndHop(reading, last - 1) + edge);
+                                   ? (reading.endHop(last - 1) + reading.beginHop(last)) / 2
+                                   : std::min(evidence.size(), reading.endHop(last - 1) + edge);
         const std::span<const float> window = evidence.subspan(from, to - from);
         const CharacterSlot &own = grammar.characterSlots[slotOf[i]];
         const char read = reading.characters[i].character;

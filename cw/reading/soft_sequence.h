@@ -84,6 +84,17 @@ struct SoftReading
     std::vector<Mark> marks;
     std::vector<Character> characters;
     std::size_t openingSlot = 0; // the slot of the first character
+
+    // The hop where character c's first mark begins, and one past where its
+    // last mark ends.
+    [[nodiscard]] std::size_t beginHop(std::size_t c) const
+    {
+        return marks[characters[c].firstMark].beginHop;
+    }
+    [[nodiscard]] std::size_t endHop(std::size_t c) const
+    {
+        return marks[characters[c].firstMark + characters[c].markCount - 1].endHop;
+    }
 };
 
 // evidence: one log-likelihood ratio (key down over up) per hop of
