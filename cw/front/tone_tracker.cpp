@@ -18,7 +18,7 @@ void ToneTracker::pin(double frequencyHz)
 {
     m_pinned = true;
     m_active = true;
-    m_bin = (frequencyHz - m_firstBinHz) / m_binHz;
+    m_bin = toBin(frequencyHz);
 }
 
 double ToneTracker::refinedPeak(std::span<const float> scores, std::size_t bin) const
@@ -40,11 +40,9 @@ ToneTracker::Band ToneTracker::band(std::size_t binCount) const
 {
     const std::size_t last = binCount - 1;
     const auto low =
-        std::min(last, static_cast<std::size_t>(
-                           std::max(0.0, std::ceil((m_settings.lowHz - m_firstBinHz) / m_binHz))));
-    const auto high = std::clamp(
-        static_cast<std::size_t>(std::max(0.0, (m_settings.highHz - m_firstBinHz) / m_binHz)), low,
-        last);
+        std::min(last, static_cast<std::size_t>(std::max(0.0, std::ceil(toBin(m_settings.lowHz)))));
+    const auto high =
+        std::clamp(static_cast<std::size_t>(std::max(0.0, toBin(m_settings.highHz))), low, last);
     return {low, high};
 }
 
@@ -175,9 +173,8 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
     double othersKeyed = 0.0;
     for (const NeighbourTrack &other : others) {
         if (keyed) {
-            othersKeyed =
-                std::max({othersKeyed, double{other.keyedPower},
-                          keyedNear(keyedPower, (other.claimedHz - m_firstBinHz) / m_binHz)});
+            othersKeyed = std::max({othersKeyed, double{other.keyedPower},
+                                    keyedNear(keyedPower, toBin(other.claimedHz))});
         }
     }
     std::optional<std::size_t> best;
@@ -186,8 +183,7 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
             continue;
         }
         const auto claimed = [&](const NeighbourTrack &other) {
-            return std::abs(static_cast<double>(k) - (other.claimedHz - m_firstBinHz) / m_binHz) <=
-                   claimedBins;
+            return std::abs(static_cast<double>(k) - toBin(other.claimedHz)) <= claimedBins;
         };
         if (std::any_of(others.begin(), others.end(), claimed) ||
             (pumping && onLine(toHz(static_cast<double>(k)), neighbours.linesHz)) ||
@@ -258,7 +254,7 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
     double low = std::max(0.0, std::floor(m_bin - searchBins));
     double high = std::min(static_cast<double>(scores.size() - 1), std::ceil(m_bin + searchBins));
     for (const NeighbourTrack &other : others) {
-        const double bin = (other.claimedHz - m_firstBinHz) / m_binHz;
+        const double bin = toBin(other.claimedHz);
         if (!other.following || std::abs(bin - m_bin) * m_binHz <= m_settings.sameSignalHz) {
             continue;
         }

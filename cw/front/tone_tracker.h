@@ -200,6 +200,7 @@ class ToneTracker
     [[nodiscard]] double keyedNear(std::span<const float> keyedPower, double bin) const;
     [[nodiscard]] double refinedPeak(std::span<const float> scores, std::size_t bin) const;
     [[nodiscard]] double toHz(double bin) const { return m_firstBinHz + bin * m_binHz; }
+    [[nodiscard]] double toBin(double hz) const { return (hz - m_firstBinHz) / m_binHz; }
 
     ToneTrackerSettings m_settings;
     double m_firstBinHz = 0.0; // [Hz]
