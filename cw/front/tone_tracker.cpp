@@ -170,13 +170,7 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
     const bool keyed = keyedPower.size() == scores.size();
     // A tone keys power of its own: another channel's strong tone leaks
     // keying far beyond its main lobe, though a millionth of its power.
-    double othersKeyed = 0.0;
-    for (const NeighbourTrack &other : others) {
-        if (keyed) {
-            othersKeyed = std::max({othersKeyed, double{other.keyedPower},
-                                    keyedNear(keyedPower, toBin(other.claimedHz))});
-        }
-    }
+    const double othersKeyed = keyed ? othersKeying(keyedPower, others) : 0.0;
     std::optional<std::size_t> best;
     for (std::size_t k = sought.low; k <= sought.high; ++k) {
         if (best && scores[k] <= scores[*best]) {
@@ -285,7 +279,15 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
             local = k;
         }
     }
-    if (localScore < m_settings.keepScore) {
+    // Keying far under another channel's about a track is that channel's
+    // leakage (a very strong tone's splatter), not a tone: it moves nothing
+    // and counts as silence, so a track left on it (a carrier's, before the
+    // carrier was taken out) lets go instead of walking down the strong
+    // tone's skirt onto it.
+    const bool leakage = keyedPower.size() == scores.size() &&
+                         keyedNear(keyedPower, m_bin) <
+                             m_settings.rivalKeyedShare * othersKeying(keyedPower, others);
+    if (localScore < m_settings.keepScore || leakage) {
         m_silentSeconds += m_blockSeconds;
     } else if (!m_crossing) {
         const double residual = refinedPeak(placing, local) - m_bin;
@@ -312,6 +314,17 @@ void ToneTracker::keepWithin(Band sought)
         m_bin = within;
         m_rate = 0.0;
     }
+}
+
+double ToneTracker::othersKeying(std::span<const float> keyedPower,
+                                 std::span<const NeighbourTrack> others) const
+{
+    double most = 0.0;
+    for (const NeighbourTrack &other : others) {
+        most = std::max(
+            {most, double{other.keyedPower}, keyedNear(keyedPower, toBin(other.claimedHz))});
+    }
+    return most;
 }
 
 double ToneTracker::keyedNear(std::span<const float> keyedPower, double bin) const

@@ -198,6 +198,10 @@ class ToneTracker
                     std::optional<std::size_t> best, double localScore);
     // The most keyed power within the search span around a bin.
     [[nodiscard]] double keyedNear(std::span<const float> keyedPower, double bin) const;
+    // The most keyed power of the other channels: held by each, or about its
+    // track in this block.
+    [[nodiscard]] double othersKeying(std::span<const float> keyedPower,
+                                      std::span<const NeighbourTrack> others) const;
     [[nodiscard]] double refinedPeak(std::span<const float> scores, std::size_t bin) const;
     [[nodiscard]] double toHz(double bin) const { return m_firstBinHz + bin * m_binHz; }
     [[nodiscard]] double toBin(double hz) const { return (hz - m_firstBinHz) / m_binHz; }

@@ -269,4 +269,28 @@ TEST(MorseDecoder, AVeryStrongFrameBesideAStrongCarrierGivesOnlyTheFrames)
     EXPECT_EQ(texts, frames);
 }
 
+// Very strong signals (+65 dB) key splatter far from their tones. A track
+// left on it (one acquired on a carrier's residue before the carrier was
+// taken out, or on a station's splatter) must let go, not walk down the
+// skirt onto the beacon: there, the elder, it took the beacon's signal and
+// the beacon's own track let go, breaking its frame in two.
+TEST(MorseDecoder, VeryStrongStationsBesideTheBeaconLeaveItsFramesWhole)
+{
+    for (const unsigned seed : {2U, 10U}) {
+        SCOPED_TRACE(seed);
+        const std::vector<std::string> frames = sim::MakeBeaconFrames(2, 43 + seed);
+        sim::ChannelSettings channel;
+        channel.snrDb = 65.0;
+        channel.seed = seed;
+        const double stationHz = channel.toneHz - 600.0;
+        channel.others = {{"CQ CQ DE JA7ZLO JA7ZLO K", 30.0, stationHz, -4.0, {}},
+                          {"BG4SPP DE JA7ZLO UR RST 579 NAME PAUL K", 120.0, stationHz, -4.0, {}}};
+        const std::vector<std::string> texts =
+            DecodeInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
+        for (const std::string &frame : frames) {
+            EXPECT_NE(std::find(texts.begin(), texts.end(), frame), texts.end()) << frame;
+        }
+    }
+}
+
 } // namespace
