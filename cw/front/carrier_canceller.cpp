@@ -223,11 +223,14 @@ bool CarrierCanceller::inSkirt(std::size_t bin) const
 void CarrierCanceller::warmUp(Line &line) const
 {
     // The audio held back is the evidence the line was found in: running the
-    // average and the frequency loop over it (twice, for the loop to settle)
-    // gives the line's amplitude and frequency before its first sample is
-    // cleaned, so it leaves no transient to look like keying. The oscillator
-    // is then turned back to the first held sample.
-    constexpr int Passes = 2;
+    // average and the frequency loop over it gives the line's amplitude and
+    // frequency before its first sample is cleaned, so it leaves no
+    // transient to look like keying. The oscillator is then turned back to
+    // the first held sample. The loop settles in about a second per pass
+    // over the history; a carrier 60 dB over the noise must be taken out to
+    // within a millionth of its power, which two passes left short of: its
+    // residue faded over the first seconds, keyed, and read as a line.
+    constexpr int Passes = 8;
     for (int pass = 0; pass < Passes; ++pass) {
         for (const float sample : m_delay) {
             line.sum += static_cast<double>(sample) * std::conj(line.oscillator);

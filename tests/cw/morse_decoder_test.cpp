@@ -254,19 +254,20 @@ TEST(MorseDecoder, AnAgcPumpingACarrierGivesOnlyTheBeaconsLines)
 // Very strong: frames 55 dB over the noise, the carrier 6 dB over them just
 // outside the Doppler path. The carrier's sidelobes must not be cancelled as
 // lines of their own: drawn onto the carrier, they left it beating with the
-// frames' keying, and junk lines followed the frames. (What the carrier's
-// residue does in the stream's first half second is not held here.)
+// frames' keying, and junk lines followed the frames. Nor may the carrier's
+// residue, while the canceller still settles at the start of the stream,
+// key a junk line before the first frame.
 TEST(MorseDecoder, AVeryStrongFrameBesideAStrongCarrierGivesOnlyTheFrames)
 {
-    const std::vector<std::string> frames = sim::MakeBeaconFrames(2, 43);
-    sim::ChannelSettings channel;
-    channel.snrDb = 55.0;
-    channel.seed = 19;
-    std::vector<std::string> texts =
-        DecodeInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
-    const auto first = std::find(texts.begin(), texts.end(), frames.front());
-    texts.erase(texts.begin(), first);
-    EXPECT_EQ(texts, frames);
+    for (const unsigned seed : {7U, 19U}) {
+        SCOPED_TRACE(seed);
+        const std::vector<std::string> frames = sim::MakeBeaconFrames(2, 43 + seed);
+        sim::ChannelSettings channel;
+        channel.snrDb = 55.0;
+        channel.seed = seed;
+        EXPECT_EQ(DecodeInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096),
+                  frames);
+    }
 }
 
 // Very strong signals (+65 dB) key splatter far from their tones. A track
