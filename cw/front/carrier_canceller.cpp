@@ -245,6 +245,25 @@ void CarrierCanceller::warmUp(Line &line) const
         line.sum = {};
         line.inStep = 0;
     }
+    // The phase cleaning starts from: that of the mean over the first
+    // average's span of the history, mixed by the oscillator as it will run.
+    // The loop's average holds the phase at the history's end, and a
+    // frequency off by a hair (a very strong tone keying beside the line
+    // leans on the loop) turns it away from the phase at the start: the
+    // carrier came out at first and faded in as the average caught up, like
+    // a keyed tone. Its level stays the one the loop ended on: a receiver's
+    // AGC still settling at the start of a recording moves the level of the
+    // first half second.
+    const auto span = std::min(m_delay.size(), static_cast<std::size_t>(m_stepSamples / m_alpha));
+    std::complex<double> oscillator = line.oscillator;
+    std::complex<double> sum;
+    for (std::size_t i = 0; i < span; ++i) {
+        sum += static_cast<double>(m_delay[i]) * std::conj(oscillator);
+        oscillator *= line.turn;
+    }
+    if (span > 0 && std::abs(sum) > 0.0) {
+        line.amplitude = std::polar(std::abs(line.amplitude), std::arg(sum));
+    }
     line.dropped = false;
 }
 

@@ -251,20 +251,25 @@ TEST(MorseDecoder, AnAgcPumpingACarrierGivesOnlyTheBeaconsLines)
     }
 }
 
-// Very strong: frames 55 dB over the noise, the carrier 6 dB over them just
-// outside the Doppler path. The carrier's sidelobes must not be cancelled as
-// lines of their own: drawn onto the carrier, they left it beating with the
-// frames' keying, and junk lines followed the frames. Nor may the carrier's
-// residue, while the canceller still settles at the start of the stream,
-// key a junk line before the first frame.
+// Very strong: frames 55 and 65 dB over the noise, the carrier 6 dB over
+// them just outside the Doppler path. The carrier's sidelobes must not be
+// cancelled as lines of their own: drawn onto the carrier, they left it
+// beating with the frames' keying, and junk lines followed the frames. Nor
+// may the carrier's residue at the start of the stream, where the canceller
+// begins, key a junk line before the first frame.
 TEST(MorseDecoder, AVeryStrongFrameBesideAStrongCarrierGivesOnlyTheFrames)
 {
-    for (const unsigned seed : {7U, 19U}) {
-        SCOPED_TRACE(seed);
-        const std::vector<std::string> frames = sim::MakeBeaconFrames(2, 43 + seed);
+    struct Case
+    {
+        unsigned seed;
+        double snrDb;
+    };
+    for (const Case c : {Case{7, 55.0}, Case{19, 55.0}, Case{4, 65.0}}) {
+        SCOPED_TRACE(c.seed);
+        const std::vector<std::string> frames = sim::MakeBeaconFrames(2, 43 + c.seed);
         sim::ChannelSettings channel;
-        channel.snrDb = 55.0;
-        channel.seed = seed;
+        channel.snrDb = c.snrDb;
+        channel.seed = c.seed;
         EXPECT_EQ(DecodeInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096),
                   frames);
     }
