@@ -284,9 +284,9 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
     // and counts as silence, so a track left on it (a carrier's, before the
     // carrier was taken out) lets go instead of walking down the strong
     // tone's skirt onto it.
-    const bool leakage = keyedPower.size() == scores.size() &&
-                         keyedNear(keyedPower, m_bin) <
-                             m_settings.rivalKeyedShare * othersKeying(keyedPower, others);
+    const bool leakage =
+        keyedPower.size() == scores.size() &&
+        keyedNear(keyedPower, m_bin) < m_settings.leakageShare * othersKeying(keyedPower, others);
     if (localScore < m_settings.keepScore || leakage) {
         m_silentSeconds += m_blockSeconds;
     } else if (!m_crossing) {
