@@ -283,10 +283,23 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
     // leakage (a very strong tone's splatter), not a tone: it moves nothing
     // and counts as silence, so a track left on it (a carrier's, before the
     // carrier was taken out) lets go instead of walking down the strong
-    // tone's skirt onto it.
-    const bool leakage =
-        keyedPower.size() == scores.size() &&
-        keyedNear(keyedPower, m_bin) < m_settings.leakageShare * othersKeying(keyedPower, others);
+    // tone's skirt onto it. On the skirt, the keying peaks at the end of
+    // the span nearer that channel and rises on beyond it; there the share
+    // for acquiring a tone holds, elsewhere only the far smaller one.
+    const auto channelBeyond = [&](bool above) {
+        return std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
+            return other.following && (toBin(other.claimedHz) > m_bin) == above;
+        });
+    };
+    const bool onSkirt = (local == to && to + 1 < scores.size() && channelBeyond(true)) ||
+                         (local == from && from > 0 && channelBeyond(false));
+    bool leakage = false;
+    if (keyedPower.size() == scores.size()) {
+        const double own = keyedNear(keyedPower, m_bin);
+        const double strongest = othersKeying(keyedPower, others);
+        leakage = own < m_settings.leakageShare * strongest ||
+                  (onSkirt && own < m_settings.rivalKeyedShare * strongest);
+    }
     if (localScore < m_settings.keepScore || leakage) {
         m_silentSeconds += m_blockSeconds;
     } else if (!m_crossing) {

@@ -76,12 +76,11 @@ struct ToneTrackerSettings
     double rivalKeyedShare = 0.01; // if it keys at least this share of the track's keyed power
     // A track keying less than this share of another channel's keyed power
     // follows that channel's leakage (a tone 55 dB over the noise leaks
-    // keying some 65 dB under it hundreds of hertz away), not a signal.
-    // Lower than the share for acquiring, so that a weak beacon followed
-    // keeps its track when a station 20-30 dB stronger starts keying; at
-    // 1e-2 more of the leakage of hand-keyed stations 65 dB over the noise
-    // was let go at once (the benchmark's `contact` row at +65 dB, one seed:
-    // 9 frames of 10 exact, 7 at 1e-3, 6 at 1e-4).
+    // keying some 65 dB under it hundreds of hertz away), not a signal; on
+    // that channel's skirt (its keying rising on beyond the track's span),
+    // rivalKeyedShare already tells. Lower than that elsewhere, so that a
+    // weak beacon followed keeps its track when a station 20-30 dB stronger
+    // starts keying some way off.
     double leakageShare = 1e-3;
     // A tone this near another channel's track is that channel's: a tone's
     // score spreads over three bins summed and the window's main lobe (62 Hz),
