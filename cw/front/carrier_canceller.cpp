@@ -245,24 +245,29 @@ void CarrierCanceller::warmUp(Line &line) const
         line.sum = {};
         line.inStep = 0;
     }
-    // The phase cleaning starts from: that of the mean over the first
-    // average's span of the history, mixed by the oscillator as it will run.
-    // The loop's average holds the phase at the history's end, and a
-    // frequency off by a hair (a very strong tone keying beside the line
-    // leans on the loop) turns it away from the phase at the start: the
+    // Where cleaning starts, the line's phase is that of the mean over the
+    // first average's span of the history, mixed by the oscillator as it
+    // will run: the loop's average holds the phase at the history's end, and
+    // a frequency off by a hair (a very strong tone keying beside the line
+    // leans on the loop) turns it away from the phase at the start, so the
     // carrier came out at first and faded in as the average caught up, like
-    // a keyed tone. Its level stays the one the loop ended on: a receiver's
-    // AGC still settling at the start of a recording moves the level of the
-    // first half second.
+    // a keyed tone. Its level is that of the whole history's mean, six
+    // average spans long: a strong tone keying in the history's last second
+    // moves it less than the loop's, and so does a receiver's AGC still
+    // settling in the first half second of a recording.
     const auto span = std::min(m_delay.size(), static_cast<std::size_t>(m_stepSamples / m_alpha));
     std::complex<double> oscillator = line.oscillator;
-    std::complex<double> sum;
-    for (std::size_t i = 0; i < span; ++i) {
-        sum += static_cast<double>(m_delay[i]) * std::conj(oscillator);
+    std::complex<double> start;
+    std::complex<double> whole;
+    for (std::size_t i = 0; i < m_delay.size(); ++i) {
+        const std::complex<double> mixed = static_cast<double>(m_delay[i]) * std::conj(oscillator);
+        start += i < span ? mixed : std::complex<double>{};
+        whole += mixed;
         oscillator *= line.turn;
     }
-    if (span > 0 && std::abs(sum) > 0.0) {
-        line.amplitude = std::polar(std::abs(line.amplitude), std::arg(sum));
+    if (span > 0 && std::abs(start) > 0.0) {
+        line.amplitude =
+            std::polar(std::abs(whole) / static_cast<double>(m_delay.size()), std::arg(start));
     }
     line.dropped = false;
 }

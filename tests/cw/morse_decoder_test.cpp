@@ -264,7 +264,7 @@ TEST(MorseDecoder, AVeryStrongFrameBesideAStrongCarrierGivesOnlyTheFrames)
         unsigned seed;
         double snrDb;
     };
-    for (const Case c : {Case{7, 55.0}, Case{19, 55.0}, Case{4, 65.0}}) {
+    for (const Case c : {Case{7, 55.0}, Case{19, 55.0}, Case{4, 65.0}, Case{14, 65.0}}) {
         SCOPED_TRACE(c.seed);
         const std::vector<std::string> frames = sim::MakeBeaconFrames(2, 43 + c.seed);
         sim::ChannelSettings channel;
