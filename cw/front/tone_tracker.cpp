@@ -179,9 +179,8 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
         const auto claimed = [&](const NeighbourTrack &other) {
             return std::abs(static_cast<double>(k) - toBin(other.claimedHz)) <= claimedBins;
         };
-        const bool onALine = onLine(toHz(static_cast<double>(k)), neighbours.linesHz);
         if (std::any_of(others.begin(), others.end(), claimed) ||
-            (onALine && (pumping || scores[k] < m_settings.lineAcquireScore)) ||
+            (pumping && onLine(toHz(static_cast<double>(k)), neighbours.linesHz)) ||
             (keyed && keyedPower[k] < m_settings.rivalKeyedShare * othersKeyed)) {
             continue;
         }

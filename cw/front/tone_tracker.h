@@ -62,14 +62,8 @@ struct TrackerNeighbours
 struct ToneTrackerSettings
 {
     double acquireScore = 4.0; // noise alone scores about 1
-    // Within lineHz of a cancelled line, what the cancelling leaves (most at
-    // the start of a stream, while the canceller settles) scores 4-6 and
-    // would pass acquireScore: a tone there is acquired from this score (a
-    // beacon at 0 dB scores in the tens; the residue of a carrier 60-70 dB
-    // over the noise can still reach 10-15 in a stream's first second).
-    double lineAcquireScore = 8.0;
-    double keepScore = 3.0;   // below this the tone is taken as silent; noise peaks near 2.5
-    double steadyScore = 1.0; // a carrier scores below this, noise about it
+    double keepScore = 3.0;    // below this the tone is taken as silent; noise peaks near 2.5
+    double steadyScore = 1.0;  // a carrier scores below this, noise about it
     double maxDriftHzPerSecond = 60.0; // the largest Doppler drift with a margin
     double searchHz = 40.0;            // around the prediction for the next peak
     double alpha = 0.3;                // share of a frequency residual taken at once
