@@ -57,18 +57,14 @@ struct Options
     bool show = false;  // print the frames sent and the lines decoded
 };
 
-std::vector<std::string> Decode(const std::vector<float> &samples, double rate)
+std::vector<cw::DecodedLine> Decode(const std::vector<float> &samples, double rate)
 {
     const auto feed = [&](auto &decoder) {
         for (std::size_t at = 0; at < samples.size(); at += Chunk) {
             decoder.push(std::span(samples).subspan(at, std::min(Chunk, samples.size() - at)));
         }
         decoder.finish();
-        std::vector<std::string> lines;
-        for (cw::DecodedLine &line : decoder.takeLines()) {
-            lines.push_back(std::move(line.text));
-        }
-        return lines;
+        return decoder.takeLines();
     };
     cw::DecoderOptions beacon = cli::BeaconDecoderOptions();
     if (rate == bench::ChannelRateHz) {
@@ -77,6 +73,16 @@ std::vector<std::string> Decode(const std::vector<float> &samples, double rate)
     }
     audio::AudioDecoder decoder(rate, std::move(beacon));
     return feed(decoder);
+}
+
+std::vector<std::string> Texts(const std::vector<cw::DecodedLine> &lines)
+{
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    for (const cw::DecodedLine &line : lines) {
+        texts.push_back(line.text);
+    }
+    return texts;
 }
 
 // multimon-ng on the pass: 22050 Hz signed 16-bit raw, as it wants.
@@ -182,15 +188,18 @@ void MeasureRow(const bench::Condition &condition, const Options &options)
             }
             others = others || !made.otherTexts.empty();
             audioSeconds += static_cast<double>(made.samples.size()) / made.sampleRateHz;
-            const std::vector<std::string> lines = Decode(made.samples, made.sampleRateHz);
+            const std::vector<cw::DecodedLine> decoded = Decode(made.samples, made.sampleRateHz);
+            const std::vector<std::string> lines = Texts(decoded);
             ours.addLines(made.frames, lines, made.otherTexts);
             if (options.show) {
                 std::printf("pass %zu at %s\n", pass, SnrText(snr).c_str());
                 for (const std::string &frame : made.frames) {
                     std::printf("  sent    %s\n", frame.c_str());
                 }
-                for (const std::string &line : lines) {
-                    std::printf("  decoded %s\n", line.c_str());
+                // With each line its confidence [nats], to weigh the doubt rule.
+                for (const cw::DecodedLine &line : decoded) {
+                    std::printf("  decoded %5.1f %s\n", static_cast<double>(line.confidence),
+                                line.text.c_str());
                 }
             }
             if (multimon) {
@@ -300,7 +309,7 @@ void NoFrames(const Options &options)
     for (const Quiet &kind : QuietKinds) {
         std::mt19937_64 random(bench::PassSeed(options.seed, kind.name, Clean, 0));
         const std::vector<std::string> lines =
-            Decode(kind.make(options.noiseSeconds, random), bench::ChannelRateHz);
+            Texts(Decode(kind.make(options.noiseSeconds, random), bench::ChannelRateHz));
         const auto frames = std::count_if(lines.begin(), lines.end(), bench::ReadsAsFrame);
         std::printf("%-8s  %6zu  %6td  %s\n", kind.name, lines.size(), frames, kind.description);
         if (options.show) {

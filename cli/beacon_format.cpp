@@ -1,5 +1,6 @@
 #include "cli/beacon_format.h"
 
+#include "decoder/field_table.h"
 #include "decoder/frame_format.h"
 
 namespace orvanta::cli {
@@ -25,6 +26,7 @@ cw::FrameFormat BeaconFrameFormat()
         format.rarer.push_back(cut.letter);
     }
     format.rarerWeight = CutLetterWeight;
+    format.rarerEnd = FieldsEnd;
     format.closing = FrameClosing;
     format.length = FrameLength;
     return format;

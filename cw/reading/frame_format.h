@@ -18,6 +18,9 @@ struct FrameFormat
     // Characters of the body less likely than the others, by this factor.
     std::string rarer;
     double rarerWeight = 1.0;
+    // The rarer characters stand only before this position (blanks removed):
+    // a reading that holds one later is wrong there. npos: anywhere.
+    std::size_t rarerEnd = std::string::npos;
     std::string closing;    // the last characters of every frame
     std::size_t length = 0; // characters in a frame, blanks not counted
 

@@ -92,6 +92,14 @@ std::string_view FrameGrammar::skippedHead(std::size_t openingSlot) const
     return std::string_view(m_fixedHead).substr(0, openingSlot);
 }
 
+bool FrameGrammar::allowedAt(std::size_t position, char c) const
+{
+    const std::size_t closingAt =
+        m_format.length - std::min(m_format.length, m_format.closing.size());
+    return position < m_format.rarerEnd || position >= closingAt ||
+           m_format.rarer.find(c) == std::string::npos;
+}
+
 std::size_t FrameGrammar::end(std::string_view text) const
 {
     // A misread character or two before it moves the closing: the one

@@ -184,7 +184,10 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     float confidence = std::numeric_limits<float>::infinity();
     std::size_t doubtful = 0;
     for (std::size_t i = skipped.size(); i < marked.size(); ++i) {
-        const float margin = margins[i - skipped.size()];
+        // A rarer character where the frame never holds one is a misreading
+        // however sure the evidence (the grammar cannot count positions).
+        const float margin =
+            frameGrammar->allowedAt(i, marked[i]) ? margins[i - skipped.size()] : 0.0F;
         confidence = std::min(confidence, margin);
         if (margin < options.settings.lines.doubtNats) {
             marked[i] = DoubtfulCharacter;

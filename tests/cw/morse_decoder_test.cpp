@@ -58,6 +58,26 @@ TEST(MorseDecoder, PassAtAComfortableSnrDecodesExactlyWithTheTimeOfItsFirstMark)
     EXPECT_NEAR(lines[0].startSeconds, truth.texts[0].start, 0.05);
 }
 
+// A cut-number letter stands for a digit in the fields only: one heard
+// after them, however clearly, is a misreading and never passes as a frame.
+TEST(MorseDecoder, ACutLetterAfterTheFieldsIsDoubtfulHoweverClear)
+{
+    std::string frame = sim::MakeBeaconFrames(1, 7).front();
+    frame[20] = 'T';
+    frame[100] = 'T';
+    sim::ChannelSettings channel;
+    channel.snrDb = 20.0;
+    channel.seed = 11;
+    const std::vector<DecodedLine> lines =
+        DecodeLinesInChunks(sim::MakePass({frame}, channel), channel.sampleRateHz, 4096);
+    ASSERT_EQ(lines.size(), 1U);
+    std::string expected = frame;
+    expected[100] = '?';
+    EXPECT_EQ(WithoutBlanks(lines[0].text), expected);
+    EXPECT_EQ(lines[0].doubtful, 1U);
+    EXPECT_EQ(lines[0].confidence, 0.0F);
+}
+
 TEST(MorseDecoder, NoiseWithClicksAndACarrierGivesNoLine)
 {
     sim::ChannelSettings channel;
