@@ -32,9 +32,8 @@ class EvidenceSums
     }
 
     // The evidence (times sign) of the stretch of `span` hops in the middle
-    // of [from, to), where a misread element would lie: a gap splitting a
-    // dash in two dots, a dot lost in a gap between characters; the whole
-    // when shorter.
+    // of [from, to), where a gap splitting a dash in two dots would lie; the
+    // whole when shorter.
     [[nodiscard]] double middle(std::size_t from, std::size_t to, std::size_t span,
                                 double sign) const
     {
@@ -43,6 +42,22 @@ class EvidenceSums
         }
         const std::size_t at = from + (to - from - span) / 2;
         return sign * between(at, at + span);
+    }
+
+    // The least evidence (times sign) of any stretch of `span` hops in
+    // [from, to), the whole when shorter: a dot lost between characters
+    // lies next to either, a character lost in the middle.
+    [[nodiscard]] double weakest(std::size_t from, std::size_t to, std::size_t span,
+                                 double sign) const
+    {
+        if (to <= from + span) {
+            return sign * between(from, to);
+        }
+        double least = std::numeric_limits<double>::infinity();
+        for (std::size_t at = from; at + span <= to; ++at) {
+            least = std::min(least, sign * between(at, at + span));
+        }
+        return least;
     }
 
   private:
@@ -61,6 +76,13 @@ std::vector<float> CharacterMargins(const SoftReading &reading, std::span<const 
     const auto inner = [edge](std::size_t from, std::size_t to) {
         return to > from + 2 * edge + 1 ? std::pair{from + edge, to - edge} : std::pair{from, to};
     };
+    // The inner stretch of the gap between character c and the next.
+    const auto gapAfter = [&](std::size_t c) {
+        const SoftReading::Character &character = reading.characters[c];
+        const SoftReading::Character &next = reading.characters[c + 1];
+        return inner(reading.marks[character.firstMark + character.markCount - 1].endHop,
+                     reading.marks[next.firstMark].beginHop);
+    };
     std::vector<float> margins;
     margins.reserve(reading.characters.size());
     for (std::size_t c = 0; c < reading.characters.size(); ++c) {
@@ -75,10 +97,14 @@ std::vector<float> CharacterMargins(const SoftReading &reading, std::span<const 
                 margin = std::min(margin, -sums.between(gapFrom, gapTo));
             }
         }
+        // A dot lost on either side belongs to this character or its neighbour.
         if (c > 0) {
-            const std::size_t gapFrom = reading.marks[character.firstMark - 1].endHop;
-            const auto [from, to] = inner(gapFrom, reading.marks[character.firstMark].beginHop);
-            margin = std::min(margin, sums.middle(from, to, dot, -1.0));
+            const auto [from, to] = gapAfter(c - 1);
+            margin = std::min(margin, sums.weakest(from, to, dot, -1.0));
+        }
+        if (c + 1 < reading.characters.size()) {
+            const auto [from, to] = gapAfter(c);
+            margin = std::min(margin, sums.weakest(from, to, dot, -1.0));
         }
         margins.push_back(static_cast<float>(margin));
     }

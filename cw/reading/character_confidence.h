@@ -6,11 +6,12 @@
 // dash missed (I read as T, 5 as B), a dot lost in a gap between
 // characters, a faded element or one that noise made. So a character is as
 // sure as the least of:
-//   - each of its marks: the evidence of its weakest stretch of a dot (no
+//   - each of its marks: the evidence of its middle stretch of a dot (no
 //     gap hides in it; for a dot, that it is there at all);
 //   - each gap inside it: the evidence against a mark over it;
-//   - the gap before it: the evidence against a dot in its strongest
-//     stretch of a dot (no character lost there).
+//   - the gaps before and after it: the evidence against a dot in their
+//     strongest stretch of a dot (no dot of it or its neighbour, and no
+//     character, lost there).
 // The edges of elements are left out, where the envelope ramps.
 
 #include "cw/reading/soft_sequence.h"

@@ -92,12 +92,14 @@ std::string_view FrameGrammar::skippedHead(std::size_t openingSlot) const
     return std::string_view(m_fixedHead).substr(0, openingSlot);
 }
 
-bool FrameGrammar::allowedAt(std::size_t position, char c) const
+std::string_view FrameGrammar::barredAt(std::size_t position) const
 {
     const std::size_t closingAt =
         m_format.length - std::min(m_format.length, m_format.closing.size());
-    return position < m_format.rarerEnd || position >= closingAt ||
-           m_format.rarer.find(c) == std::string::npos;
+    if (position < m_format.rarerEnd || position >= closingAt) {
+        return {};
+    }
+    return m_format.rarer;
 }
 
 std::size_t FrameGrammar::end(std::string_view text) const

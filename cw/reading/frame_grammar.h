@@ -67,10 +67,11 @@ class FrameGrammar
     // they are fixed, so they are known though they were not heard.
     [[nodiscard]] std::string_view skippedHead(std::size_t openingSlot) const;
 
-    // Whether a frame may hold character c at position (blanks removed):
-    // the rarer characters only before the format's rarerEnd, or in the
-    // closing characters.
-    [[nodiscard]] bool allowedAt(std::size_t position, char c) const;
+    // The body's characters a frame never holds at position (blanks
+    // removed): the rarer ones from the format's rarerEnd to the closing
+    // characters. The grammar counts no positions, so a reading may hold
+    // them there.
+    [[nodiscard]] std::string_view barredAt(std::size_t position) const;
 
     // The length of the frame in a frame reading (blanks removed): a reading
     // that runs on past the closing characters at about the frame's length (a

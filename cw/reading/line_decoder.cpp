@@ -176,18 +176,28 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     const std::span<const float> span = evidence.subspan(begin, end - begin);
     TextGrammar frameText = frameGrammar->grammar();
     frameText.characterCost = read.characterCost;
+    // Only the frame's own characters are weighed: what the reading ran on
+    // into after the closing ones is read again as a line of its own, and
+    // the silence after a frame is no gap between characters.
+    SoftReading own = frame;
+    own.characters.resize(length - skipped.size());
+    std::vector<std::string_view> barred;
+    for (std::size_t c = 0; c < own.characters.size(); ++c) {
+        barred.push_back(frameGrammar->barredAt(skipped.size() + c));
+    }
     const std::vector<float> margins =
-        SequenceMargins(frame, span, hopSeconds, timing, frameText, options.settings.soft,
-                        CharacterMargins(frame, span, timing.dotSeconds / hopSeconds),
-                        static_cast<float>(options.settings.lines.sureNats));
+        SequenceMargins(own, span, hopSeconds, timing, frameText, options.settings.soft,
+                        CharacterMargins(own, span, timing.dotSeconds / hopSeconds),
+                        static_cast<float>(options.settings.lines.sureNats), barred);
     std::string marked = text.substr(0, length);
     float confidence = std::numeric_limits<float>::infinity();
     std::size_t doubtful = 0;
     for (std::size_t i = skipped.size(); i < marked.size(); ++i) {
         // A rarer character where the frame never holds one is a misreading
         // however sure the evidence (the grammar cannot count positions).
-        const float margin =
-            frameGrammar->allowedAt(i, marked[i]) ? margins[i - skipped.size()] : 0.0F;
+        const float margin = frameGrammar->barredAt(i).find(marked[i]) == std::string_view::npos
+                                 ? margins[i - skipped.size()]
+                                 : 0.0F;
         confidence = std::min(confidence, margin);
         if (margin < options.settings.lines.doubtNats) {
             marked[i] = DoubtfulCharacter;

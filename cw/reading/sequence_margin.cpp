@@ -75,7 +75,8 @@ class Chain
 std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const float> evidence,
                                    double hopSeconds, const MorseTiming &timing,
                                    const TextGrammar &grammar, const SoftSequenceSettings &settings,
-                                   std::span<const float> localMargins, float sureNats)
+                                   std::span<const float> localMargins, float sureNats,
+                                   std::span<const std::string_view> barred)
 {
     const std::size_t count = reading.characters.size();
     std::vector<float> margins(localMargins.begin(), localMargins.end());
@@ -89,6 +90,9 @@ std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const f
         slotOf[c] = slot;
         slot = grammar.characterSlots[slot].next;
     }
+    const auto barredAt = [&](std::size_t c) {
+        return c < barred.size() ? std::string(barred[c]) : std::string();
+    };
     const auto edge =
         static_cast<std::size_t>(std::lround(EdgeDots * timing.dotSeconds / hopSeconds));
     for (std::size_t i = 0; i < count; ++i) {
@@ -117,16 +121,17 @@ std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const f
         Chain doubled;  // one more beside it
         for (std::size_t c = first; c < last; ++c) {
             const CharacterSlot &at = grammar.characterSlots[slotOf[c]];
+            const std::string cannot = barredAt(c);
             if (c == i) {
                 held.add(at, others);
-                replaced.add(at, std::string(1, read));
-                doubled.add(at);
-                doubled.add(at);
+                replaced.add(at, read + cannot);
+                doubled.add(at, cannot);
+                doubled.add(at, cannot);
             } else {
-                held.add(at);
-                replaced.add(at);
-                dropped.add(at);
-                doubled.add(at);
+                held.add(at, cannot);
+                replaced.add(at, cannot);
+                dropped.add(at, cannot);
+                doubled.add(at, cannot);
             }
         }
         const auto score = [&](const Chain &chain) {

@@ -13,6 +13,7 @@
 #include "cw/reading/soft_sequence.h"
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace orvanta::cw {
@@ -21,10 +22,13 @@ namespace orvanta::cw {
 // evidence (one log-likelihood ratio per hop). Characters whose local margin
 // (CharacterMargins) reaches sureNats are not weighed again: their local
 // margin is kept, which a reading that differs only there could not beat.
+// barred: per character of reading, the characters its slot allows that
+// cannot stand at its place all the same (none when empty); no reading
+// weighed against it holds them there.
 [[nodiscard]] std::vector<float>
 SequenceMargins(const SoftReading &reading, std::span<const float> evidence, double hopSeconds,
                 const MorseTiming &timing, const TextGrammar &grammar,
                 const SoftSequenceSettings &settings, std::span<const float> localMargins,
-                float sureNats);
+                float sureNats, std::span<const std::string_view> barred = {});
 
 } // namespace orvanta::cw

@@ -58,4 +58,67 @@ TEST(SequenceMargins, OnlyACharacterWhoseReadingHangsOnAFadedGapIsInDoubt)
     }
 }
 
+// A faded last dot leaves an "F" (..-.) in doubt against a "U" (..-), unless
+// a "U" cannot stand there: then nothing else reads that evidence nearly as
+// well.
+TEST(SequenceMargins, ARivalThatCannotStandThereLeavesNoDoubt)
+{
+    constexpr std::string_view Text = "BJ1SBXW2ATLMDEAAAA7F3C";
+    constexpr std::size_t F = 19;
+    const double doubt = LineSettings{}.doubtNats;
+    const FrameGrammar beacon(BeaconFrameFormat());
+    const TextGrammar grammar = beacon.grammar();
+    const MorseTiming timing{static_cast<double>(DotHops) * Hop, 0.0};
+    std::vector<float> evidence = test::Keyed(Text);
+    // The last dot leans a little to a gap: still read, though a U is close.
+    const std::size_t lastDot = test::KeyedStartHop(Text, F) + 8 * DotHops;
+    std::fill_n(evidence.begin() + static_cast<std::ptrdiff_t>(lastDot), DotHops, -0.3F);
+    const SoftReading reading = DecodeSoft(evidence, Hop, timing, grammar);
+    ASSERT_EQ(ReadingText(reading, 0, reading.characters.size()), Text);
+    const std::string cutLetters = BeaconFrameFormat().rarer;
+    for (const bool uBarred : {false, true}) {
+        SCOPED_TRACE(uBarred);
+        std::vector<std::string_view> barred(Text.size());
+        if (uBarred) {
+            barred[F] = cutLetters;
+        }
+        const std::vector<float> margins =
+            SequenceMargins(reading, evidence, Hop, timing, grammar, {},
+                            CharacterMargins(reading, evidence, static_cast<double>(DotHops)),
+                            std::numeric_limits<float>::infinity(), barred);
+        EXPECT_EQ(margins[F] < doubt, !uBarred) << margins[F];
+    }
+}
+
+// A dot lost in a word gap may be the last of the character before (C read
+// as K) or the first of the one after (I read as E): wherever a faint mark
+// lies in the gap, both neighbours are unsure by what it holds.
+TEST(CharacterMargins, AFaintDotAnywhereInAGapLeavesBothNeighboursUnsure)
+{
+    constexpr std::string_view Text = "K E";
+    constexpr float Faint = 0.2F; // per hop: a dot of it holds 2 nats for a mark
+    const MorseTiming timing{static_cast<double>(DotHops) * Hop, 0.0};
+    // The word gap's 7 dots begin where the gap after a K without the blank would.
+    const std::size_t gap = test::KeyedStartHop("KE", 1) - 3 * DotHops;
+    for (const std::size_t dot : {1U, 5U}) {
+        SCOPED_TRACE(dot);
+        std::vector<float> evidence = test::Keyed(Text);
+        std::fill_n(evidence.begin() + static_cast<std::ptrdiff_t>(gap + dot * DotHops), DotHops,
+                    Faint);
+        const SoftReading reading = DecodeSoft(evidence, Hop, timing, FreeText());
+        ASSERT_EQ(ReadingText(reading, 0, reading.characters.size()), Text);
+        const std::vector<float> margins =
+            CharacterMargins(reading, evidence, static_cast<double>(DotHops));
+        for (const float margin : margins) {
+            EXPECT_LT(margin, 0.0F);
+        }
+    }
+    const std::vector<float> clean =
+        CharacterMargins(DecodeSoft(test::Keyed(Text), Hop, timing, FreeText()), test::Keyed(Text),
+                         static_cast<double>(DotHops));
+    for (const float margin : clean) {
+        EXPECT_GT(margin, 3.0F); // the edges of a gap inside a character left out
+    }
+}
+
 } // namespace
