@@ -27,6 +27,7 @@ cw::FrameFormat BeaconFrameFormat()
     }
     format.rarerWeight = CutLetterWeight;
     format.rarerEnd = FieldsEnd;
+    format.pairedHead.emplace_back(SatelliteLetterAt, ModelLetterAt);
     format.closing = FrameClosing;
     format.length = FrameLength;
     return format;

@@ -30,6 +30,21 @@ inline constexpr std::array<std::string_view, 14> FrameHead{
     "B", "J", "1", "S", SatelliteLetters, "X", "W", "2", ModelLetters, "T", "L", "M", "D", "E",
 };
 
+// The head slot that allows the characters of alphabet.
+constexpr std::size_t HeadSlotOf(std::string_view alphabet)
+{
+    std::size_t at = 0;
+    while (FrameHead[at] != alphabet) {
+        ++at;
+    }
+    return at;
+}
+
+// Where the satellite and the model letter stand in the head: a frame's two
+// always name the same satellite.
+inline constexpr std::size_t SatelliteLetterAt = HeadSlotOf(SatelliteLetters);
+inline constexpr std::size_t ModelLetterAt = HeadSlotOf(ModelLetters);
+
 inline constexpr std::string_view HexadecimalDigits = "0123456789ABCDEF";
 
 // The cut-number letters that stand for digits in some fields, as Morse

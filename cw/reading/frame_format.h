@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvanta::cw {
@@ -21,6 +22,11 @@ struct FrameFormat
     // The rarer characters stand only before this position (blanks removed):
     // a reading that holds one later is wrong there. npos: anywhere.
     std::size_t rarerEnd = std::string::npos;
+    // Head slots whose characters go together: the characters at the two
+    // stand at the same place in their slots' alphabets (a call sign and the
+    // name of the same satellite). A reading that pairs them otherwise is
+    // wrong at one of them.
+    std::vector<std::pair<std::size_t, std::size_t>> pairedHead;
     std::string closing;    // the last characters of every frame
     std::size_t length = 0; // characters in a frame, blanks not counted
 

@@ -102,6 +102,23 @@ std::string_view FrameGrammar::barredAt(std::size_t position) const
     return m_format.rarer;
 }
 
+std::vector<bool> FrameGrammar::misfits(std::string_view frame) const
+{
+    std::vector<bool> misfit(frame.size(), false);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        misfit[i] = barredAt(i).find(frame[i]) != std::string_view::npos;
+    }
+    const std::vector<std::string> &head = m_format.head;
+    for (const auto &[first, second] : m_format.pairedHead) {
+        if (std::max(first, second) < std::min(frame.size(), head.size()) &&
+            head[first].find(frame[first]) != head[second].find(frame[second])) {
+            misfit[first] = true;
+            misfit[second] = true;
+        }
+    }
+    return misfit;
+}
+
 std::size_t FrameGrammar::end(std::string_view text) const
 {
     // A misread character or two before it moves the closing: the one

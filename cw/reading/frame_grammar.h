@@ -73,6 +73,11 @@ class FrameGrammar
     // them there.
     [[nodiscard]] std::string_view barredAt(std::size_t position) const;
 
+    // Per character of a frame reading (blanks removed), whether it cannot
+    // stand there whatever its evidence: a barred character (barredAt()),
+    // or either of a pair of head characters that do not go together.
+    [[nodiscard]] std::vector<bool> misfits(std::string_view frame) const;
+
     // The length of the frame in a frame reading (blanks removed): a reading
     // that runs on past the closing characters at about the frame's length (a
     // character or two gained or lost) ends there.

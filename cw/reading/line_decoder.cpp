@@ -190,14 +190,13 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
                         CharacterMargins(own, span, timing.dotSeconds / hopSeconds),
                         static_cast<float>(options.settings.lines.sureNats), barred);
     std::string marked = text.substr(0, length);
+    // A character the frame cannot hold there is a misreading however sure
+    // its evidence: the grammar counts no positions and pairs no slots.
+    const std::vector<bool> misfits = frameGrammar->misfits(marked);
     float confidence = std::numeric_limits<float>::infinity();
     std::size_t doubtful = 0;
     for (std::size_t i = skipped.size(); i < marked.size(); ++i) {
-        // A rarer character where the frame never holds one is a misreading
-        // however sure the evidence (the grammar cannot count positions).
-        const float margin = frameGrammar->barredAt(i).find(marked[i]) == std::string_view::npos
-                                 ? margins[i - skipped.size()]
-                                 : 0.0F;
+        const float margin = misfits[i] ? 0.0F : margins[i - skipped.size()];
         confidence = std::min(confidence, margin);
         if (margin < options.settings.lines.doubtNats) {
             marked[i] = DoubtfulCharacter;

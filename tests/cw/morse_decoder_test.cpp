@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,24 +59,40 @@ TEST(MorseDecoder, PassAtAComfortableSnrDecodesExactlyWithTheTimeOfItsFirstMark)
     EXPECT_NEAR(lines[0].startSeconds, truth.texts[0].start, 0.05);
 }
 
-// A cut-number letter stands for a digit in the fields only: one heard
-// after them, however clearly, is a misreading and never passes as a frame.
-TEST(MorseDecoder, ACutLetterAfterTheFieldsIsDoubtfulHoweverClear)
+// What no frame holds, however clearly heard, is a misreading and never
+// passes as a frame: a cut-number letter after the fields (one in them
+// passes), or a call sign and a model of two satellites.
+TEST(MorseDecoder, WhatNoFrameHoldsIsDoubtfulHoweverClear)
 {
-    std::string frame = sim::MakeBeaconFrames(1, 7).front();
-    frame[20] = 'T';
-    frame[100] = 'T';
-    sim::ChannelSettings channel;
-    channel.snrDb = 20.0;
-    channel.seed = 11;
-    const std::vector<DecodedLine> lines =
-        DecodeLinesInChunks(sim::MakePass({frame}, channel), channel.sampleRateHz, 4096);
-    ASSERT_EQ(lines.size(), 1U);
-    std::string expected = frame;
-    expected[100] = '?';
-    EXPECT_EQ(WithoutBlanks(lines[0].text), expected);
-    EXPECT_EQ(lines[0].doubtful, 1U);
-    EXPECT_EQ(lines[0].confidence, 0.0F);
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<std::size_t, char>> sent; // changed from a frame
+        std::vector<std::size_t> doubtful;
+    } cases[] = {
+        {"cut letters in the fields and after them", {{20, 'T'}, {100, 'T'}}, {100}},
+        {"BJ1SG with XW2A", {{4, 'G'}}, {4, 8}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string frame = sim::MakeBeaconFrames(1, 7).front();
+        for (const auto &[at, character] : c.sent) {
+            frame[at] = character;
+        }
+        sim::ChannelSettings channel;
+        channel.snrDb = 20.0;
+        channel.seed = 11;
+        const std::vector<DecodedLine> lines =
+            DecodeLinesInChunks(sim::MakePass({frame}, channel), channel.sampleRateHz, 4096);
+        ASSERT_EQ(lines.size(), 1U);
+        std::string expected = frame;
+        for (const std::size_t at : c.doubtful) {
+            expected[at] = '?';
+        }
+        EXPECT_EQ(WithoutBlanks(lines[0].text), expected);
+        EXPECT_EQ(lines[0].doubtful, c.doubtful.size());
+        EXPECT_EQ(lines[0].confidence, 0.0F);
+    }
 }
 
 TEST(MorseDecoder, NoiseWithClicksAndACarrierGivesNoLine)
