@@ -31,22 +31,10 @@ class EvidenceSums
         return m_sum[to] - m_sum[from];
     }
 
-    // The evidence (times sign) of the stretch of `span` hops in the middle
-    // of [from, to), where a gap splitting a dash in two dots would lie; the
-    // whole when shorter.
-    [[nodiscard]] double middle(std::size_t from, std::size_t to, std::size_t span,
-                                double sign) const
-    {
-        if (to <= from + span) {
-            return sign * between(from, to);
-        }
-        const std::size_t at = from + (to - from - span) / 2;
-        return sign * between(at, at + span);
-    }
-
     // The least evidence (times sign) of any stretch of `span` hops in
-    // [from, to), the whole when shorter: a dot lost between characters
-    // lies next to either, a character lost in the middle.
+    // [from, to), the whole when shorter: where a misread element lies is
+    // not known (a gap splitting a dash need not sit in its middle, a dot
+    // lost between characters lies next to either).
     [[nodiscard]] double weakest(std::size_t from, std::size_t to, std::size_t span,
                                  double sign) const
     {
@@ -91,7 +79,7 @@ std::vector<float> CharacterMargins(const SoftReading &reading, std::span<const 
         for (std::size_t m = character.firstMark; m < character.firstMark + character.markCount;
              ++m) {
             const SoftReading::Mark &mark = reading.marks[m];
-            margin = std::min(margin, sums.middle(mark.beginHop, mark.endHop, dot, 1.0));
+            margin = std::min(margin, sums.weakest(mark.beginHop, mark.endHop, dot, 1.0));
             if (m > character.firstMark) {
                 const auto [gapFrom, gapTo] = inner(reading.marks[m - 1].endHop, mark.beginHop);
                 margin = std::min(margin, -sums.between(gapFrom, gapTo));

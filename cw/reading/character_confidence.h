@@ -6,7 +6,7 @@
 // dash missed (I read as T, 5 as B), a dot lost in a gap between
 // characters, a faded element or one that noise made. So a character is as
 // sure as the least of:
-//   - each of its marks: the evidence of its middle stretch of a dot (no
+//   - each of its marks: the evidence of its weakest stretch of a dot (no
 //     gap hides in it; for a dot, that it is there at all);
 //   - each gap inside it: the evidence against a mark over it;
 //   - the gaps before and after it: the evidence against a dot in their

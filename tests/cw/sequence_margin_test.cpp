@@ -121,4 +121,17 @@ TEST(CharacterMargins, AFaintDotAnywhereInAGapLeavesBothNeighboursUnsure)
     }
 }
 
+// A dash whose evidence dips for most of a dot off its middle may be a
+// dot-gap-dot with the gap half filled: it is no longer sure.
+TEST(CharacterMargins, ADipAnywhereInADashLeavesItUnsure)
+{
+    const MorseTiming timing{static_cast<double>(DotHops) * Hop, 0.0};
+    std::vector<float> evidence = test::Keyed("T");
+    const std::size_t dash = test::KeyedStartHop("T", 0);
+    std::fill_n(evidence.begin() + static_cast<std::ptrdiff_t>(dash + 4), 6, -0.5F);
+    const SoftReading reading = DecodeSoft(evidence, Hop, timing, FreeText());
+    ASSERT_EQ(ReadingText(reading, 0, reading.characters.size()), "T");
+    EXPECT_LT(CharacterMargins(reading, evidence, static_cast<double>(DotHops)).front(), 2.0F);
+}
+
 } // namespace
