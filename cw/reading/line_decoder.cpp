@@ -60,6 +60,17 @@ class LineSink
     std::vector<DecodedLine> &m_lines;
 };
 
+// Characters [from, to) of a reading on their own: the silences before and
+// after them are no gaps between characters, so a character's confidence
+// does not hang on what lies beyond its line.
+SoftReading Slice(const SoftReading &reading, std::size_t from, std::size_t to)
+{
+    SoftReading slice = reading;
+    slice.characters.assign(reading.characters.begin() + static_cast<std::ptrdiff_t>(from),
+                            reading.characters.begin() + static_cast<std::ptrdiff_t>(to));
+    return slice;
+}
+
 struct FrameReading
 {
     SoftReading reading;
@@ -123,13 +134,11 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
               const ReadingOptions &options, const FrameGrammar *frameGrammar, LineSink &lines)
 {
     // A free-text line's confidence: its least sure character.
-    const std::vector<float> firstMargins =
-        CharacterMargins(first, evidence, overall.dotSeconds / hopSeconds);
     const auto add = [&](const std::string &text, std::size_t hop) {
-        const auto at = [&](std::size_t c) {
-            return firstMargins.begin() + static_cast<std::ptrdiff_t>(c);
-        };
-        lines.add(text, hop, from < to ? *std::min_element(at(from), at(to)) : 0.0F);
+        const std::vector<float> margins =
+            CharacterMargins(Slice(first, from, to), evidence, overall.dotSeconds / hopSeconds);
+        lines.add(text, hop,
+                  margins.empty() ? 0.0F : *std::min_element(margins.begin(), margins.end()));
     };
     std::string compact;
     for (std::size_t c = from; c < to; ++c) {
@@ -177,10 +186,8 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     TextGrammar frameText = frameGrammar->grammar();
     frameText.characterCost = read.characterCost;
     // Only the frame's own characters are weighed: what the reading ran on
-    // into after the closing ones is read again as a line of its own, and
-    // the silence after a frame is no gap between characters.
-    SoftReading own = frame;
-    own.characters.resize(length - skipped.size());
+    // into after the closing ones is read again as a line of its own.
+    const SoftReading own = Slice(frame, 0, length - skipped.size());
     std::vector<std::string_view> barred;
     for (std::size_t c = 0; c < own.characters.size(); ++c) {
         barred.push_back(frameGrammar->barredAt(skipped.size() + c));
