@@ -108,6 +108,15 @@ std::vector<bool> FrameGrammar::misfits(std::string_view frame) const
     for (std::size_t i = 0; i < frame.size(); ++i) {
         misfit[i] = barredAt(i).find(frame[i]) != std::string_view::npos;
     }
+    // A whole frame ends in its closing characters: the grammar reads them as
+    // body characters, so it may read others there.
+    const std::string_view closing = m_format.closing;
+    if (frame.size() == m_format.length && frame.size() >= closing.size()) {
+        const std::size_t closingAt = frame.size() - closing.size();
+        for (std::size_t i = 0; i < closing.size(); ++i) {
+            misfit[closingAt + i] = misfit[closingAt + i] || frame[closingAt + i] != closing[i];
+        }
+    }
     const std::vector<std::string> &head = m_format.head;
     for (const auto &[first, second] : m_format.pairedHead) {
         if (std::max(first, second) < std::min(frame.size(), head.size()) &&

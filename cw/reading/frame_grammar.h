@@ -75,7 +75,9 @@ class FrameGrammar
 
     // Per character of a frame reading (blanks removed), whether it cannot
     // stand there whatever its evidence: a barred character (barredAt()),
-    // or either of a pair of head characters that do not go together.
+    // either of a pair of head characters that do not go together, or, in a
+    // reading of the frame's whole length, a last character that is not the
+    // closing one.
     [[nodiscard]] std::vector<bool> misfits(std::string_view frame) const;
 
     // The length of the frame in a frame reading (blanks removed): a reading

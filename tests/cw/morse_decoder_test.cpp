@@ -72,6 +72,7 @@ TEST(MorseDecoder, WhatNoFrameHoldsIsDoubtfulHoweverClear)
     } cases[] = {
         {"cut letters in the fields and after them", {{20, 'T'}, {100, 'T'}}, {100}},
         {"BJ1SG with XW2A", {{4, 'G'}}, {4, 8}},
+        {"a frame that closes with AA", {{121, 'A'}}, {121}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
