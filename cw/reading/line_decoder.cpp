@@ -200,15 +200,18 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     // A character the frame cannot hold there is a misreading however sure
     // its evidence: the grammar counts no positions and pairs no slots.
     const std::vector<bool> misfits = frameGrammar->misfits(marked);
+    std::vector<float> frameMargins(marked.size() - skipped.size());
+    for (std::size_t i = 0; i < frameMargins.size(); ++i) {
+        frameMargins[i] = misfits[i + skipped.size()] ? 0.0F : margins[i];
+    }
     float confidence = std::numeric_limits<float>::infinity();
-    std::size_t doubtful = 0;
-    for (std::size_t i = skipped.size(); i < marked.size(); ++i) {
-        const float margin = misfits[i] ? 0.0F : margins[i - skipped.size()];
+    for (const float margin : frameMargins) {
         confidence = std::min(confidence, margin);
-        if (margin < options.settings.lines.doubtNats) {
-            marked[i] = DoubtfulCharacter;
-            ++doubtful;
-        }
+    }
+    std::size_t doubtful = 0;
+    for (const std::size_t i : DoubtfulCharacters(frameMargins, options.settings.lines.doubtNats)) {
+        marked[skipped.size() + i] = DoubtfulCharacter;
+        ++doubtful;
     }
     lines.add(marked, begin + frame.beginHop(0), confidence, doubtful);
     if (length < text.size()) {

@@ -12,6 +12,7 @@
 #include "cw/reading/morse_timing.h"
 #include "cw/reading/soft_sequence.h"
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,13 @@ SequenceMargins(const SoftReading &reading, std::span<const float> evidence, dou
                 const MorseTiming &timing, const TextGrammar &grammar,
                 const SoftSequenceSettings &settings, std::span<const float> localMargins,
                 float sureNats, std::span<const std::string_view> barred = {});
+
+// The characters of a reading too doubtful to pass, by their margins [nats]:
+// each under doubtNats, then the least sure of the others for as long as
+// those together leave more chance of a misreading than one character at
+// doubtNats would, a margin of m nats taken as odds of e^-m against one. A
+// frame whose characters are each just sure enough is not sure as a whole.
+[[nodiscard]] std::vector<std::size_t> DoubtfulCharacters(std::span<const float> margins,
+                                                          double doubtNats);
 
 } // namespace orvanta::cw
