@@ -55,6 +55,18 @@ void Steady(sim::ChannelSettings &channel, Random &, Pass &)
     channel.wanderHz = 0.0;
 }
 
+// Today's keying on a steady tone in steady white noise and nothing else: the
+// reading's own limit, against which the other rows show what each condition
+// costs.
+void Plain(sim::ChannelSettings &channel, Random &random, Pass &pass)
+{
+    Steady(channel, random, pass);
+    channel.fadeDb = 0.0;
+    channel.noiseWanderDb = 0.0;
+    channel.clicksPerSecond = 0.0;
+    channel.carrierHz = 0.0;
+}
+
 // A steady tone with a steady carrier offsetHz above or below it, levelDb over it.
 template <int offsetHz, int levelDb>
 void CarrierBeside(sim::ChannelSettings &channel, Random &random, Pass &pass)
@@ -120,6 +132,8 @@ void CloseFrames(sim::ChannelSettings &channel, Random &, Pass &)
 
 constexpr std::array ConditionTable{
     Condition{"today", "today's channel, unchanged", SnrSet::Given, SimPass<AsToday>},
+    Condition{"plain", "steady tone in white noise: no fading, Doppler, wander, clicks or carrier",
+              SnrSet::Given, SimPass<Plain>},
     Condition{"silent", "no noise, no clicks, no carrier: digital silence between elements",
               SnrSet::Clean, SimPass<Silent>},
     Condition{"strong", "today's channel with very strong signals", SnrSet::Strong,
