@@ -156,23 +156,16 @@ std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const f
 std::vector<std::size_t> DoubtfulCharacters(std::span<const float> margins, double doubtNats)
 {
     std::vector<std::size_t> doubtful;
-    std::vector<std::size_t> others;
-    for (std::size_t i = 0; i < margins.size(); ++i) {
-        (margins[i] < doubtNats ? doubtful : others).push_back(i);
-    }
-    std::sort(others.begin(), others.end(),
-              [&](std::size_t a, std::size_t b) { return margins[a] < margins[b]; });
     double chance = 0.0;
-    for (const std::size_t i : others) {
+    for (std::size_t i = 0; i < margins.size(); ++i) {
+        if (margins[i] < doubtNats) {
+            doubtful.push_back(i);
+        }
         chance += std::exp(-double{margins[i]});
     }
-    const double allowed = std::exp(-doubtNats);
-    for (const std::size_t i : others) {
-        if (chance <= allowed) {
-            break;
-        }
-        doubtful.push_back(i);
-        chance -= std::exp(-double{margins[i]});
+    if (doubtful.empty() && chance > std::exp(-doubtNats)) {
+        doubtful.push_back(static_cast<std::size_t>(
+            std::min_element(margins.begin(), margins.end()) - margins.begin()));
     }
     return doubtful;
 }

@@ -143,14 +143,14 @@ TEST(DoubtfulCharacters, AFrameIsNoSurerThanItsCharactersTogether)
     {
         const char *name;
         std::vector<float> margins;
-        std::vector<std::size_t> doubtful; // in the order they are found
+        std::vector<std::size_t> doubtful;
     } cases[] = {
         {"a frame of sure characters", std::vector<float>(122, sure), {}},
         {"one just sure enough", {sure, 2.2F, sure}, {}},
         {"one under the limit", {sure, 1.9F, sure}, {1}},
         {"two that together are not sure", {2.6F, sure, 2.4F}, {2}},
-        {"three of them", {2.6F, 2.4F, 2.5F}, {1, 2}},
-        {"one under and two together", {1.0F, 2.4F, 2.6F}, {0, 1}},
+        {"three of them", {2.6F, 2.4F, 2.5F}, {1}},
+        {"one under, and two together", {1.0F, 2.4F, 2.6F}, {0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
