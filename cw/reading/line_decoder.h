@@ -45,9 +45,10 @@ struct LineSettings
     // 5 of 77 wrong frame readings against 26 at the old local rule, at the
     // price of 15 of 128 right ones; from 0 dB up, frames are read with far
     // more margin than that. The frame as a whole is held to the same
-    // (DoubtfulCharacters): at -3 dB (seed 2468, every row, 10 frames) that
-    // kept 5 of 11 wrong frames more for 13 of 429 right ones, where 2.5 and
-    // 3 nats for the frame kept one more for 22 and 30.
+    // (DoubtfulCharacters): on every row at +3 to -3 dB (seed 2468, 10
+    // frames) that held back 5 of 11 wrong frames more, at the price of 13 of
+    // 429 right ones, all at -3 dB; 2.5 and 3 nats for the frame held back
+    // one more, for 22 and 30.
     double doubtNats = 2.0;
     // [nats] characters whose own evidence (CharacterMargins) is at least
     // this sure are not weighed against other readings, which costs a
