@@ -208,12 +208,12 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     for (const float margin : frameMargins) {
         confidence = std::min(confidence, margin);
     }
-    std::size_t doubtful = 0;
-    for (const std::size_t i : DoubtfulCharacters(frameMargins, options.settings.lines.doubtNats)) {
+    const std::vector<std::size_t> doubtful =
+        DoubtfulCharacters(frameMargins, options.settings.lines.doubtNats);
+    for (const std::size_t i : doubtful) {
         marked[skipped.size() + i] = DoubtfulCharacter;
-        ++doubtful;
     }
-    lines.add(marked, begin + frame.beginHop(0), confidence, doubtful);
+    lines.add(marked, begin + frame.beginHop(0), confidence, doubtful.size());
     if (length < text.size()) {
         const std::size_t frameEnd = begin + frame.endHop(length - skipped.size() - 1);
         std::size_t rest = headFrom;
