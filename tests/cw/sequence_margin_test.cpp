@@ -134,8 +134,6 @@ TEST(CharacterMargins, ADipAnywhereInADashLeavesItUnsure)
     EXPECT_LT(CharacterMargins(reading, evidence, static_cast<double>(DotHops)).front(), 2.0F);
 }
 
-} // namespace
-
 TEST(DoubtfulCharacters, AFrameIsNoSurerThanItsCharactersTogether)
 {
     const float sure = 9.0F;
@@ -157,3 +155,5 @@ TEST(DoubtfulCharacters, AFrameIsNoSurerThanItsCharactersTogether)
         EXPECT_EQ(DoubtfulCharacters(c.margins, 2.0), c.doubtful);
     }
 }
+
+} // namespace
