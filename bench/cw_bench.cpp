@@ -370,7 +370,7 @@ std::vector<std::string> SplitList(const std::string &text)
 void List()
 {
     for (const bench::Condition &condition : bench::Conditions()) {
-        std::printf("%-15s %s\n", std::string(condition.name).c_str(),
+        std::printf("%-17s %s\n", std::string(condition.name).c_str(),
                     std::string(condition.description).c_str());
     }
 }

@@ -106,6 +106,14 @@ void Contact(sim::ChannelSettings &channel, Random &random, Pass &pass)
     }
 }
 
+// The beacon beside a carrier while stations key elsewhere: their keying
+// must not make the beacon's look like the carrier pumped by an AGC.
+void ContactBesideCarrier(sim::ChannelSettings &channel, Random &random, Pass &pass)
+{
+    CarrierBeside<40, 0>(channel, random, pass);
+    Contact(channel, random, pass);
+}
+
 void DeepFading(sim::ChannelSettings &channel, Random &random, Pass &)
 {
     channel.fadeDb = Uniform(random, 15.0, 20.0);
@@ -166,6 +174,9 @@ constexpr std::array ConditionTable{
               "two hand-keyed stations in a contact beside the beacon (15-25 WPM, offsets "
               "150-1000 Hz, 0 to -12 dB)",
               SnrSet::Given, SimPass<Contact>},
+    Condition{"contact-carrier40",
+              "the contact beside a steady tone, a carrier 40 Hz from the tone, as strong",
+              SnrSet::Given, SimPass<ContactBesideCarrier>},
     Condition{"fading", "deep spin fading: 15-20 dB nulls every 3-10 s", SnrSet::Given,
               SimPass<DeepFading>},
     Condition{"agc-fast", "SSB filter 300-2700 Hz, AGC decay 0.3 s", SnrSet::Given,

@@ -78,7 +78,8 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     watchRival(scores, keyedPower, neighbours.spareChannel ? std::nullopt : best, localScore);
     m_pending.push_back({true, toHz(m_bin)});
     yieldToElder(neighbours.tracks);
-    dropPumpedLine(neighbours);
+    dropPumpedLine(keyedPower.size() == scores.size() ? keyedPower : std::span<const float>{},
+                   neighbours);
     if (m_silentSeconds >= m_settings.loseSeconds) {
         letGo();
     }
@@ -122,6 +123,26 @@ bool ToneTracker::onLine(double hz, std::span<const double> linesHz) const
                        [&](double lineHz) { return std::abs(hz - lineHz) <= m_settings.lineHz; });
 }
 
+bool ToneTracker::pumpedAt(double bin, std::span<const float> keyedPower,
+                           std::span<const double> linesHz) const
+{
+    if (keyedPower.empty()) {
+        return onLine(toHz(bin), linesHz);
+    }
+    const auto keyedAt = [&](double at) {
+        const double clamped = std::clamp(at, 0.0, static_cast<double>(keyedPower.size() - 1));
+        const auto below = static_cast<std::size_t>(clamped);
+        const std::size_t above = std::min(below + 1, keyedPower.size() - 1);
+        const double share = clamped - static_cast<double>(below);
+        return (1.0 - share) * keyedPower[below] + share * keyedPower[above];
+    };
+    const double hz = toHz(bin);
+    return std::any_of(linesHz.begin(), linesHz.end(), [&](double lineHz) {
+        return std::abs(hz - lineHz) <= m_settings.lineHz &&
+               keyedAt(bin) < m_settings.oneSidedKeying * keyedAt(2.0 * toBin(lineHz) - bin);
+    });
+}
+
 bool ToneTracker::keyerFollowed(const TrackerNeighbours &neighbours, bool elderOnly) const
 {
     return std::any_of(neighbours.tracks.begin(), neighbours.tracks.end(),
@@ -131,9 +152,10 @@ bool ToneTracker::keyerFollowed(const TrackerNeighbours &neighbours, bool elderO
                        });
 }
 
-void ToneTracker::dropPumpedLine(const TrackerNeighbours &neighbours)
+void ToneTracker::dropPumpedLine(std::span<const float> keyedPower,
+                                 const TrackerNeighbours &neighbours)
 {
-    if (!m_active || !onLine(toHz(m_bin), neighbours.linesHz) ||
+    if (!m_active || !pumpedAt(m_bin, keyedPower, neighbours.linesHz) ||
         static_cast<double>(m_blocks - m_acquiredBlock) * m_blockSeconds >
             m_settings.pumpedTrackSeconds ||
         !keyerFollowed(neighbours, true)) {
@@ -180,7 +202,9 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
             return std::abs(static_cast<double>(k) - toBin(other.claimedHz)) <= claimedBins;
         };
         if (std::any_of(others.begin(), others.end(), claimed) ||
-            (pumping && onLine(toHz(static_cast<double>(k)), neighbours.linesHz)) ||
+            (pumping &&
+             pumpedAt(static_cast<double>(k), keyed ? keyedPower : std::span<const float>{},
+                      neighbours.linesHz)) ||
             (keyed && keyedPower[k] < m_settings.rivalKeyedShare * othersKeyed)) {
             continue;
         }

@@ -15,9 +15,9 @@
 // nearer to it than to any other track. Of two tracks on one signal the
 // younger lets it go; a tracker that let go takes only its own tone back
 // while its last points wait to leave. Keying on a line the carrier canceller
-// takes out, while another tone is followed, is a receiver's AGC pumping the
-// line: it is not taken (lineHz). Points
-// leave the tracker a little late, so that the points before an acquisition
+// takes out, even about the line, while another tone is followed, is a
+// receiver's AGC pumping the line: it is not taken (lineHz, oneSidedKeying).
+// Points leave the tracker a little late, so that the points before an acquisition
 // can be given the acquired frequency: the first characters of a
 // transmission are not lost while the tone is being found, nor the
 // characters after a fade that made it let go.
@@ -121,6 +121,11 @@ struct ToneTrackerSettings
     // lets it go and takes back the points it gave. The pumped line scores
     // over the three bins about it (bins are 23-31 Hz wide).
     double lineHz = 40.0;
+    // The pumping is the line's amplitude swinging: its keying is even about
+    // the line. A tone of its own beside the line (a beacon 20-40 Hz from a
+    // carrier while another station is followed) keys its side of the line
+    // this many times more than the mirror side, and is taken as a tone.
+    double oneSidedKeying = 4.0;
     // Only a track this young is let go so: one followed longer before it
     // came onto a line (a beacon's Doppler path crossing a carrier while
     // another station is followed) is a signal of its own.
@@ -187,13 +192,18 @@ class ToneTracker
     [[nodiscard]] double crossingDrift(std::span<const NeighbourTrack> others) const;
     // Lets go a track that an elder one has followed closely for a while.
     void yieldToElder(std::span<const NeighbourTrack> others);
-    // Whether a tone is a cancelled line's pumping (lineHz).
+    // Whether a frequency is within lineHz of a cancelled line.
     [[nodiscard]] bool onLine(double hz, std::span<const double> linesHz) const;
+    // Whether keying at a bin is a cancelled line's pumping: near a line and
+    // no more on its side of the line than on the other (oneSidedKeying);
+    // without keyedPower, near a line.
+    [[nodiscard]] bool pumpedAt(double bin, std::span<const float> keyedPower,
+                                std::span<const double> linesHz) const;
     // Another channel follows a tone off the lines, acquired no later than
     // this tracker's own when elderOnly.
     [[nodiscard]] bool keyerFollowed(const TrackerNeighbours &neighbours, bool elderOnly) const;
     // Lets go a track on a pumped line and takes back the points it gave.
-    void dropPumpedLine(const TrackerNeighbours &neighbours);
+    void dropPumpedLine(std::span<const float> keyedPower, const TrackerNeighbours &neighbours);
     // Takes the tone when the best bin keeps its place for a second block.
     bool acquire(std::span<const float> scores, std::optional<std::size_t> best);
     // Moves the track to the tone's peak near its prediction; the score there.

@@ -230,6 +230,29 @@ TEST(MorseDecoder, AStationKeyingBesideTheBeaconGivesLinesOfItsOwn)
     EXPECT_EQ(texts, (std::vector<std::string>{overs[0], frames[0], overs[1]}));
 }
 
+// The beacon 40 Hz from a carrier as strong, while a station far from both
+// keys: the canceller takes the carrier out, and the beacon's keying beside
+// it is the beacon's own, not the carrier pumped by an AGC in time with the
+// station; its frame is read whole.
+TEST(MorseDecoder, ABeaconBesideACarrierIsReadWhileAStationKeys)
+{
+    const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 23);
+    sim::ChannelSettings channel;
+    channel.snrDb = 6.0;
+    channel.seed = 31;
+    channel.dopplerHz = 0.0;
+    channel.wanderHz = 0.0;
+    channel.carrierHz = channel.toneHz + 40.0;
+    channel.carrierDb = 0.0;
+    const double stationHz = channel.toneHz + 600.0;
+    const std::string over = "BG4SPP DE JA7ZLO GM TNX FER CALL UR RST 579 579 NAME PAUL QTH "
+                             "OSAKA HW? BG4SPP DE JA7ZLO K";
+    channel.others = {{over, 0.5, stationHz, -6.0, {}}, {over, 45.0, stationHz, -6.0, {}}};
+    const std::vector<std::string> texts =
+        DecodeInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), frames[0]), 1);
+}
+
 // The beacon's Doppler path crosses a steady station's tone at its steepest
 // drift (50 Hz/s) while the station, as strong, keys: each track coasts on its
 // own drift through the crossing and keeps its own signal on the far side, so
