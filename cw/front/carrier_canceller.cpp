@@ -175,7 +175,7 @@ void CarrierCanceller::findLines()
         const double median = m_column[static_cast<std::size_t>(midAt)];
         const double noiseSpread = m_settings.noiseDeviations * std::sqrt(2.0 * median * noise);
         if (low < least || high > median * within + noiseSpread ||
-            low < median / within - noiseSpread || inSkirt(bin)) {
+            low < median / within - noiseSpread || inSkirt(bin, median)) {
             continue;
         }
         // The peak between bins from the parabola through the logarithms of
@@ -205,11 +205,11 @@ void CarrierCanceller::findLines()
     }
 }
 
-bool CarrierCanceller::inSkirt(std::size_t bin) const
+bool CarrierCanceller::inSkirt(std::size_t bin, double level) const
 {
     const double widthsPerBin =
         m_spectrum.binHz() * static_cast<double>(m_spectrum.windowSamples()) / m_sampleRateHz;
-    const double reach = m_mean[bin] / FromDb(m_settings.overSkirtDb);
+    const double reach = level / FromDb(m_settings.overSkirtDb);
     for (std::size_t other = 0; other < m_mean.size(); ++other) {
         const double widths =
             widthsPerBin * std::abs(static_cast<double>(other) - static_cast<double>(bin));

@@ -104,8 +104,10 @@ class CarrierCanceller
 
     void onSpectrum(std::span<const float> power);
     void findLines();
-    // Whether the mean power of a bin is no more than the skirt of a stronger bin.
-    [[nodiscard]] bool inSkirt(std::size_t bin) const;
+    // Whether a bin's steady level (its median power: a keyed tone's last
+    // marks in the history lift its mean) is no more than the skirt of a
+    // stronger bin.
+    [[nodiscard]] bool inSkirt(std::size_t bin, double level) const;
     void endStep(Line &line) const;
     void warmUp(Line &line) const;
     [[nodiscard]] float clean(float sample);

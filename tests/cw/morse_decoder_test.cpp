@@ -171,6 +171,18 @@ constexpr std::array FrameChannels{
                      channel.carrierHz = channel.toneHz - 20.0;
                      channel.carrierDb = -8.0;
                  }},
+    // Between frames the carrier's window sidelobe at the tone is steady; the
+    // tone's last marks in the history must not make it a line of its own,
+    // cancelled on the next frame's marks.
+    FrameChannel{"a carrier 20 Hz from a steady tone, as strong, at +40 dB",
+                 [](sim::ChannelSettings &channel) {
+                     channel.snrDb = 40.0;
+                     channel.seed = 6;
+                     channel.dopplerHz = 0.0;
+                     channel.wanderHz = 0.0;
+                     channel.carrierHz = channel.toneHz + 20.0;
+                     channel.carrierDb = 0.0;
+                 }},
     // Closer than the silence that ends a line: the grammar splits them.
     FrameChannel{"frames 1 s apart",
                  [](sim::ChannelSettings &channel) {
