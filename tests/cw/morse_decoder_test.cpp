@@ -136,6 +136,15 @@ TEST(MorseDecoder, ChunksOfAnySizeGiveTheSameLinesAsWhole)
 // Channels the decoder once read wrongly, each with a clear margin: every
 // frame comes out exactly as a line of its own, no character doubtful.
 // (A stray short line in a silence beside a carrier may remain.)
+// A steady tone (no Doppler, no wander) with a steady carrier offsetHz from it.
+void CarrierBesideSteadyTone(sim::ChannelSettings &channel, double offsetHz, double levelDb)
+{
+    channel.dopplerHz = 0.0;
+    channel.wanderHz = 0.0;
+    channel.carrierHz = channel.toneHz + offsetHz;
+    channel.carrierDb = levelDb;
+}
+
 struct FrameChannel
 {
     const char *name;
@@ -157,19 +166,13 @@ constexpr std::array FrameChannels{
                  }},
     FrameChannel{"a carrier 40 Hz from a steady tone, 8 dB weaker",
                  [](sim::ChannelSettings &channel) {
-                     channel.dopplerHz = 0.0;
-                     channel.wanderHz = 0.0;
-                     channel.carrierHz = channel.toneHz + 40.0;
-                     channel.carrierDb = -8.0;
+                     CarrierBesideSteadyTone(channel, 40.0, -8.0);
                  }},
     // Its bin's noise moves the weak carrier's power: still found and taken out.
     FrameChannel{"a carrier 20 Hz from a steady tone, 8 dB weaker, at 0 dB",
                  [](sim::ChannelSettings &channel) {
                      channel.snrDb = 0.0;
-                     channel.dopplerHz = 0.0;
-                     channel.wanderHz = 0.0;
-                     channel.carrierHz = channel.toneHz - 20.0;
-                     channel.carrierDb = -8.0;
+                     CarrierBesideSteadyTone(channel, -20.0, -8.0);
                  }},
     // Between frames the carrier's window sidelobe at the tone is steady; the
     // tone's last marks in the history must not make it a line of its own,
@@ -178,10 +181,7 @@ constexpr std::array FrameChannels{
                  [](sim::ChannelSettings &channel) {
                      channel.snrDb = 40.0;
                      channel.seed = 6;
-                     channel.dopplerHz = 0.0;
-                     channel.wanderHz = 0.0;
-                     channel.carrierHz = channel.toneHz + 20.0;
-                     channel.carrierDb = 0.0;
+                     CarrierBesideSteadyTone(channel, 20.0, 0.0);
                  }},
     // Closer than the silence that ends a line: the grammar splits them.
     FrameChannel{"frames 1 s apart",
@@ -252,10 +252,7 @@ TEST(MorseDecoder, ABeaconBesideACarrierIsReadWhileAStationKeys)
     sim::ChannelSettings channel;
     channel.snrDb = 6.0;
     channel.seed = 31;
-    channel.dopplerHz = 0.0;
-    channel.wanderHz = 0.0;
-    channel.carrierHz = channel.toneHz + 40.0;
-    channel.carrierDb = 0.0;
+    CarrierBesideSteadyTone(channel, 40.0, 0.0);
     const double stationHz = channel.toneHz + 600.0;
     const std::string over = "BG4SPP DE JA7ZLO GM TNX FER CALL UR RST 579 579 NAME PAUL QTH "
                              "OSAKA HW? BG4SPP DE JA7ZLO K";
