@@ -52,6 +52,10 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     if (scores.empty()) {
         return;
     }
+    // Keyed power of another band than the scores' is none at all.
+    if (keyedPower.size() != scores.size()) {
+        keyedPower = {};
+    }
     if (m_pinned) {
         m_pending.push_back({true, toHz(m_bin)});
         return;
@@ -78,8 +82,7 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     watchRival(scores, keyedPower, neighbours.spareChannel ? std::nullopt : best, localScore);
     m_pending.push_back({true, toHz(m_bin)});
     yieldToElder(neighbours.tracks);
-    dropPumpedLine(keyedPower.size() == scores.size() ? keyedPower : std::span<const float>{},
-                   neighbours);
+    dropPumpedLine(keyedPower, neighbours);
     if (m_silentSeconds >= m_settings.loseSeconds) {
         letGo();
     }
@@ -202,9 +205,7 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
             return std::abs(static_cast<double>(k) - toBin(other.claimedHz)) <= claimedBins;
         };
         if (std::any_of(others.begin(), others.end(), claimed) ||
-            (pumping &&
-             pumpedAt(static_cast<double>(k), keyed ? keyedPower : std::span<const float>{},
-                      neighbours.linesHz)) ||
+            (pumping && pumpedAt(static_cast<double>(k), keyedPower, neighbours.linesHz)) ||
             (keyed && keyedPower[k] < m_settings.rivalKeyedShare * othersKeyed)) {
             continue;
         }

@@ -17,10 +17,10 @@
 // while its last points wait to leave. Keying on a line the carrier canceller
 // takes out, even about the line, while another tone is followed, is a
 // receiver's AGC pumping the line: it is not taken (lineHz, oneSidedKeying).
-// Points leave the tracker a little late, so that the points before an acquisition
-// can be given the acquired frequency: the first characters of a
-// transmission are not lost while the tone is being found, nor the
-// characters after a fade that made it let go.
+// Points leave the tracker a little late, so that the points before an
+// acquisition can be given the acquired frequency: the first characters of a
+// transmission are not lost while the tone is being found, nor the characters
+// after a fade that made it let go.
 
 #include "cw/chain_limits.h"
 

@@ -133,9 +133,6 @@ TEST(MorseDecoder, ChunksOfAnySizeGiveTheSameLinesAsWhole)
     }
 }
 
-// Channels the decoder once read wrongly, each with a clear margin: every
-// frame comes out exactly as a line of its own, no character doubtful.
-// (A stray short line in a silence beside a carrier may remain.)
 // A steady tone (no Doppler, no wander) with a steady carrier offsetHz from it.
 void CarrierBesideSteadyTone(sim::ChannelSettings &channel, double offsetHz, double levelDb)
 {
@@ -145,6 +142,9 @@ void CarrierBesideSteadyTone(sim::ChannelSettings &channel, double offsetHz, dou
     channel.carrierDb = levelDb;
 }
 
+// Channels the decoder once read wrongly, each with a clear margin: every
+// frame comes out exactly as a line of its own, no character doubtful.
+// (A stray short line in a silence beside a carrier may remain.)
 struct FrameChannel
 {
     const char *name;
