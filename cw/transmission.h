@@ -18,6 +18,9 @@ struct Transmission
     double hopSeconds = 0.0;     // [s] between the envelope's values
     std::vector<float> envelope; // tone over noise power per hop; noise alone gives about 1
     std::vector<float> trackHz;  // [Hz] per hop, the frequency it was mixed down by
+    // Per hop, 1 where another tracked tone was near enough to key into the
+    // envelope (TrackPoint::shared); empty: none was.
+    std::vector<std::uint8_t> shared;
 };
 
 // A line read from a transmission.

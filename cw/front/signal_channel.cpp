@@ -38,9 +38,9 @@ std::int64_t SignalChannel::untilFrame(std::int64_t point) const
 }
 
 void SignalChannel::pushScores(std::span<const float> scores, std::span<const float> keyedPower,
-                               const TrackerNeighbours &neighbours)
+                               const TrackerNeighbours &neighbours, const FineKeying &fine)
 {
-    m_tracker.push(scores, keyedPower, neighbours);
+    m_tracker.push(scores, keyedPower, neighbours, fine);
 }
 
 bool SignalChannel::idle() const
@@ -78,6 +78,7 @@ void SignalChannel::take(const TrackPoint &point, std::span<const float> power,
         }
         m_mixed.push_back(m_mixer.mix(hopSamples, point.frequencyHz));
         m_trackHz.push_back(static_cast<float>(point.frequencyHz));
+        m_shared.push_back(point.shared ? 1 : 0);
         // A bin's noise over the window's gain is the variance of one sample.
         m_noise.push_back(
             static_cast<float>(m_noiseLevel.noise(power, point.frequencyHz) / m_geometry.noiseGain *
@@ -103,7 +104,9 @@ void SignalChannel::handOver(std::ptrdiff_t hops)
     transmission.envelope = CoherentEnvelope(mixed, noise, trackHz, m_mixer.noiseCorrelation(),
                                              m_geometry.hopSeconds, m_settings.envelope);
     transmission.trackHz = std::move(trackHz);
+    transmission.shared.assign(m_shared.begin(), m_shared.begin() + hops);
     m_done.push_back(std::move(transmission));
+    m_shared.erase(m_shared.begin(), m_shared.begin() + hops);
     m_mixed.erase(m_mixed.begin(), m_mixed.begin() + hops);
     m_noise.erase(m_noise.begin(), m_noise.begin() + hops);
     m_trackHz.erase(m_trackHz.begin(), m_trackHz.begin() + hops);
@@ -161,6 +164,7 @@ std::optional<Transmission> SignalChannel::inProgress() const
         CoherentEnvelope(m_mixed, m_noise, m_trackHz, m_mixer.noiseCorrelation(),
                          m_geometry.hopSeconds, m_settings.envelope);
     transmission.trackHz = m_trackHz;
+    transmission.shared = m_shared;
     return transmission;
 }
 

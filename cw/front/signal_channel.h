@@ -59,10 +59,10 @@ class SignalChannel
     SignalChannel(const ChannelGeometry &geometry, double pinnedHz,
                   const ChannelSettings &settings = {}, std::int64_t blocksBefore = 0);
 
-    // The score map of the next block of the tone search, and the other
-    // channels, whose tones this one leaves alone.
+    // The score map of the next block of the tone search, the other
+    // channels, whose tones this one leaves alone, and the block's fine maps.
     void pushScores(std::span<const float> scores, std::span<const float> keyedPower,
-                    const TrackerNeighbours &neighbours = {});
+                    const TrackerNeighbours &neighbours = {}, const FineKeying &fine = {});
     // End of the stream: every track point becomes final.
     void finish();
 
@@ -132,7 +132,8 @@ class SignalChannel
     std::int64_t m_firstHop = 0;
     std::vector<std::complex<float>> m_mixed;
     std::vector<float> m_noise;
-    std::vector<float> m_trackHz; // [Hz] the frequency each hop was mixed down by
+    std::vector<float> m_trackHz;       // [Hz] the frequency each hop was mixed down by
+    std::vector<std::uint8_t> m_shared; // TrackPoint::shared of each hop
     std::size_t m_maxTransmissionHops = 0;
     std::vector<Transmission> m_done;
 };

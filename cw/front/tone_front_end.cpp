@@ -16,7 +16,10 @@ struct ToneFrontEnd::State
         : pinned(toneHz > 0.0), maxChannels(std::max<std::size_t>(1, settings.maxChannels)),
           channelSettings(settings.channel), cancelCarriers(settings.carriers.enabled),
           canceller(rate, settings.carriers), spectrum(rate, settings.spectrum),
-          search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds(), settings.search)
+          search(spectrum.binCount(), spectrum.binHz(), spectrum.hopSeconds(), settings.search),
+          fineSpectrum(rate, settings.fineSpectrum),
+          fineSearch(fineSpectrum.binCount(), fineSpectrum.firstBinHz(), fineSpectrum.binHz(),
+                     fineSpectrum.hopSeconds(), settings.fineSearch, settings.fine)
     {
         geometry = {
             rate,
@@ -35,6 +38,8 @@ struct ToneFrontEnd::State
     // What channel i's tracker must know of the others: their tones, and
     // whether one of them is free for a new tone. Valid until the next call.
     TrackerNeighbours neighboursOf(std::size_t i);
+    // The fine maps of this block about the tracks; none without a track.
+    FineKeying fineKeying();
     // Drops the channels whose signal is gone, but one, and starts a spare
     // one when every channel follows a tone.
     void manageChannels();
@@ -65,6 +70,10 @@ struct ToneFrontEnd::State
     std::vector<float> cleaned; // scratch
     ShortTimeSpectrum spectrum;
     ToneSearch search;
+    ShortTimeSpectrum fineSpectrum;
+    FineSearch fineSearch;
+    std::deque<std::vector<float>> fineFrames; // ahead of the spectrum's by up to a chunk
+    std::int64_t fineFramesTaken = 0;          // into the fine search
     std::vector<SignalChannel> channels;
     std::deque<float> audio;               // from the span of the earliest frame still needed
     std::int64_t audioStart = 0;           // index of audio.front() in the stream
@@ -113,15 +122,28 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
     if (listener) {
         listener(power);
     }
+    // The fine frames that end by the end of this one: the fine search's
+    // blocks end with the search's, at the same samples.
+    const auto ended = (firstFrame + static_cast<std::int64_t>(frames.size())) *
+                       static_cast<std::int64_t>(spectrum.hopSamples());
+    const auto fineHop = static_cast<std::int64_t>(fineSpectrum.hopSamples());
+    bool fineReady = false;
+    while (!fineFrames.empty() && (fineFramesTaken + 1) * fineHop <= ended) {
+        fineReady = fineSearch.push(fineFrames.front());
+        spare.push_back(std::move(fineFrames.front()));
+        fineFrames.pop_front();
+        ++fineFramesTaken;
+    }
     if (!search.push(power)) {
         return;
     }
+    const FineKeying fine = fineReady ? fineKeying() : FineKeying{};
     if (cancelCarriers) {
         linesHz = canceller.linesHz();
     }
     for (std::size_t i = 0; i < channels.size(); ++i) {
         SignalChannel &channel = channels[i];
-        channel.pushScores(search.scores(), search.keyedPower(), neighboursOf(i));
+        channel.pushScores(search.scores(), search.keyedPower(), neighboursOf(i), fine);
         while (const std::optional<SignalChannel::Settled> settled = channel.nextPoint()) {
             serve(channel, settled->point, settled->untilFrame);
         }
@@ -131,6 +153,23 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
     manageChannels();
     release(false);
     dropServed();
+}
+
+FineKeying ToneFrontEnd::State::fineKeying()
+{
+    // Every tracker asks about its own span and, near another track, as far
+    // as that track's claim reaches beyond it.
+    const ToneTrackerSettings &tracker = channelSettings.tracker;
+    const double reach = tracker.claimedHz + tracker.searchHz + spectrum.binHz();
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const SignalChannel &channel : channels) {
+        if (const std::optional<double> hz = channel.claimedHz()) {
+            low = std::min(low, *hz - reach);
+            high = std::max(high, *hz + reach);
+        }
+    }
+    return low <= high ? fineSearch.keying(low, high) : FineKeying{};
 }
 
 TrackerNeighbours ToneFrontEnd::State::neighboursOf(std::size_t i)
@@ -242,6 +281,15 @@ ToneFrontEnd &ToneFrontEnd::operator=(ToneFrontEnd &&) noexcept = default;
 void ToneFrontEnd::State::take(std::span<const float> samples)
 {
     audio.insert(audio.end(), samples.begin(), samples.end());
+    fineSpectrum.push(samples, [this](std::span<const float> power) {
+        std::vector<float> copy;
+        if (!spare.empty()) {
+            copy = std::move(spare.back());
+            spare.pop_back();
+        }
+        copy.assign(power.begin(), power.end());
+        fineFrames.push_back(std::move(copy));
+    });
     spectrum.push(samples, [this](std::span<const float> power) { onFrame(power); });
 }
 

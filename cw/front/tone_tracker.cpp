@@ -47,7 +47,7 @@ ToneTracker::Band ToneTracker::band(std::size_t binCount) const
 }
 
 void ToneTracker::push(std::span<const float> scores, std::span<const float> keyedPower,
-                       const TrackerNeighbours &neighbours)
+                       const TrackerNeighbours &neighbours, const FineKeying &fine)
 {
     if (scores.empty()) {
         return;
@@ -63,7 +63,7 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
     ++m_blocks;
     m_keyedLevel *= m_keyedHold;
     const Band sought = band(scores.size());
-    std::optional<std::size_t> best = bestUnclaimed(scores, keyedPower, sought, neighbours);
+    std::optional<std::size_t> best = bestUnclaimed(scores, keyedPower, sought, neighbours, fine);
     // Its last transmission is not yet over: only its own tone, back from a
     // fade, continues it; another tone is a spare channel's. (The best bin
     // of the band must come back there, as it would for any acquisition.)
@@ -71,16 +71,16 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
         std::abs(static_cast<double>(*best) - m_bin) > m_settings.searchHz / m_binHz) {
         best.reset();
     }
-    if (!m_active && !acquire(scores, best)) {
+    if (!m_active && !acquire(scores, best, neighbours.tracks, fine)) {
         m_pending.push_back({false, 0.0});
         return;
     }
-    const double localScore = follow(scores, keyedPower, sought, neighbours.tracks);
+    const double localScore = follow(scores, keyedPower, sought, neighbours.tracks, fine);
     if (keyedPower.size() == scores.size()) {
         m_keyedLevel = std::max(m_keyedLevel, static_cast<float>(keyedNear(keyedPower, m_bin)));
     }
     watchRival(scores, keyedPower, neighbours.spareChannel ? std::nullopt : best, localScore);
-    m_pending.push_back({true, toHz(m_bin)});
+    m_pending.push_back({true, toHz(m_bin), sharedWith(neighbours.tracks)});
     yieldToElder(neighbours.tracks);
     dropPumpedLine(keyedPower, neighbours);
     if (m_silentSeconds >= m_settings.loseSeconds) {
@@ -187,7 +187,8 @@ bool ToneTracker::holding() const
 std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> scores,
                                                       std::span<const float> keyedPower,
                                                       Band sought,
-                                                      const TrackerNeighbours &neighbours) const
+                                                      const TrackerNeighbours &neighbours,
+                                                      const FineKeying &fine) const
 {
     const std::span<const NeighbourTrack> others = neighbours.tracks;
     const double claimedBins = m_settings.claimedHz / m_binHz;
@@ -204,7 +205,7 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
         const auto claimed = [&](const NeighbourTrack &other) {
             return std::abs(static_cast<double>(k) - toBin(other.claimedHz)) <= claimedBins;
         };
-        if (std::any_of(others.begin(), others.end(), claimed) ||
+        if ((std::any_of(others.begin(), others.end(), claimed) && !partedTone(k, others, fine)) ||
             (pumping && pumpedAt(static_cast<double>(k), keyedPower, neighbours.linesHz)) ||
             (keyed && keyedPower[k] < m_settings.rivalKeyedShare * othersKeyed)) {
             continue;
@@ -214,7 +215,48 @@ std::optional<std::size_t> ToneTracker::bestUnclaimed(std::span<const float> sco
     return best;
 }
 
-bool ToneTracker::acquire(std::span<const float> scores, std::optional<std::size_t> best)
+std::optional<double> ToneTracker::partedTone(std::size_t bin,
+                                              std::span<const NeighbourTrack> others,
+                                              const FineKeying &fine) const
+{
+    const double hz = toHz(static_cast<double>(bin));
+    const std::optional<FineKeying::Peak> peak =
+        fine.peakWithin(hz - m_binHz, hz + m_binHz, m_settings.acquireScore);
+    if (!peak) {
+        return std::nullopt;
+    }
+    for (const NeighbourTrack &other : others) {
+        const double apart = std::abs(other.claimedHz - peak->hz);
+        if (apart < m_settings.partedHz) {
+            return std::nullopt;
+        }
+        const bool slow = other.driftHzPerSecond &&
+                          std::abs(*other.driftHzPerSecond) < m_settings.partedDriftHzPerSecond;
+        if (apart <= m_settings.claimedHz &&
+            (!slow || !fine.partedFrom(*peak, other.claimedHz) ||
+             peak->keyed < m_settings.rivalKeyedShare * fine.keyedAt(other.claimedHz, m_binHz))) {
+            return std::nullopt;
+        }
+    }
+    return peak->hz;
+}
+
+bool ToneTracker::sharedWith(std::span<const NeighbourTrack> others) const
+{
+    return std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
+        return other.following && std::abs(other.claimedHz - toHz(m_bin)) <= m_settings.sharedHz;
+    });
+}
+
+bool ToneTracker::claimedByOther(double bin, std::span<const NeighbourTrack> others) const
+{
+    return std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
+        return std::abs(other.claimedHz - toHz(bin)) <= m_settings.claimedHz;
+    });
+}
+
+bool ToneTracker::acquire(std::span<const float> scores, std::optional<std::size_t> best,
+                          std::span<const NeighbourTrack> others, const FineKeying &fine)
 {
     if (!best || scores[*best] < m_settings.acquireScore) {
         m_candidateBin = -1.0;
@@ -225,7 +267,10 @@ bool ToneTracker::acquire(std::span<const float> scores, std::optional<std::size
         std::abs(static_cast<double>(*best) - m_candidateBin) <= searchBins) {
         m_active = true;
         m_acquiredBlock = m_blocks;
-        m_bin = refinedPeak(scores, *best);
+        const std::optional<double> parted = claimedByOther(static_cast<double>(*best), others)
+                                                 ? partedTone(*best, others, fine)
+                                                 : std::nullopt;
+        m_bin = parted ? toBin(*parted) : refinedPeak(scores, *best);
         m_rate = 0.0;
         m_rates.clear();
         m_silentSeconds = 0.0;
@@ -241,7 +286,8 @@ bool ToneTracker::acquire(std::span<const float> scores, std::optional<std::size
 }
 
 double ToneTracker::follow(std::span<const float> scores, std::span<const float> keyedPower,
-                           Band sought, std::span<const NeighbourTrack> others)
+                           Band sought, std::span<const NeighbourTrack> others,
+                           const FineKeying &fine)
 {
     const double maxRate = m_settings.maxDriftHzPerSecond * m_blockSeconds / m_binHz;
     const double searchBins = m_settings.searchHz / m_binHz;
@@ -304,6 +350,18 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
             local = k;
         }
     }
+    // Near another track the search's maps run the two tones into one: the
+    // fine maps place this one, on its side of the midpoint.
+    const bool slow =
+        std::abs(m_rate * m_binHz / m_blockSeconds) < m_settings.partedDriftHzPerSecond;
+    const bool nearOther =
+        slow && std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
+            const double apart = std::abs(other.claimedHz - toHz(m_bin));
+            return apart > m_settings.sameSignalHz && apart <= m_settings.claimedHz;
+        });
+    if (!m_crossing && !fine.empty() && nearOther) {
+        return followParted(fine, others, sought);
+    }
     // Keying far under another channel's about a track is that channel's
     // leakage (a very strong tone's splatter), not a tone: it moves nothing
     // and counts as silence, so a track left on it (a carrier's, before the
@@ -325,23 +383,79 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
         leakage = own < m_settings.leakageShare * strongest ||
                   (onSkirt && own < m_settings.rivalKeyedShare * strongest);
     }
-    if (localScore < m_settings.keepScore || leakage) {
+    // For a slow track, keying that peaks at the span's end and rises on
+    // beyond it is another tone's skirt, whether or not a channel follows
+    // that tone: the track's own tone is the fine peak within half the span
+    // of where it should be, and with none there it is silent; either way
+    // the track does not walk down the skirt onto the other.
+    std::optional<FineKeying::Peak> ownPeak;
+    const bool skirt = slow && (local == from || local == to) && !fine.empty();
+    if (skirt) {
+        const double hz = toHz(m_bin);
+        const double reach = 0.5 * m_settings.searchHz;
+        ownPeak = fine.peakWithin(hz - reach, hz + reach, m_settings.keepScore);
+    }
+    if (localScore < m_settings.keepScore || leakage || (skirt && !ownPeak)) {
         m_silentSeconds += m_blockSeconds;
     } else if (!m_crossing) {
-        const double residual = refinedPeak(placing, local) - m_bin;
-        m_bin += m_settings.alpha * residual;
-        m_rate = std::clamp(m_rate + m_settings.beta * residual, -maxRate, maxRate);
-        m_rates.push_back(m_rate);
-        if (static_cast<double>(m_rates.size()) * m_blockSeconds > m_settings.bendSeconds) {
-            m_rates.pop_front();
-        }
-        m_silentSeconds = 0.0;
-        keepWithin(sought);
+        moveToward(ownPeak ? toBin(ownPeak->hz) : refinedPeak(placing, local), sought);
     } else {
         // A shared peak would pull the track onto the other signal: it coasts.
         m_silentSeconds = 0.0;
     }
     return localScore;
+}
+
+double ToneTracker::followParted(const FineKeying &fine, std::span<const NeighbourTrack> others,
+                                 Band sought)
+{
+    // Only this side of the midpoint to each near track: there the fine map
+    // shows this tone's own peak, and the other's skirt only rising beyond.
+    const double hz = toHz(m_bin);
+    double lowHz = hz - m_settings.searchHz;
+    double highHz = hz + m_settings.searchHz;
+    for (const NeighbourTrack &other : others) {
+        if (std::abs(other.claimedHz - hz) <= m_settings.sameSignalHz) {
+            continue;
+        }
+        const double middle = 0.5 * (other.claimedHz + hz);
+        if (other.claimedHz > hz) {
+            highHz = std::min(highHz, middle);
+        } else {
+            lowHz = std::max(lowHz, middle);
+        }
+    }
+    const std::optional<FineKeying::Peak> peak =
+        fine.peakWithin(lowHz, highHz, m_settings.steadyScore);
+    // A bump of the noise on the other's skirt is no peak of its own: the
+    // keying does not dip between it and the other tone.
+    const bool own =
+        peak && std::all_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
+            const double apart = std::abs(other.claimedHz - hz);
+            return apart <= m_settings.sameSignalHz || apart > m_settings.claimedHz ||
+                   fine.partedFrom(*peak, other.claimedHz);
+        });
+    const double score = own ? double{peak->score} : 0.0;
+    if (score < m_settings.keepScore) {
+        m_silentSeconds += m_blockSeconds;
+    } else {
+        moveToward(toBin(peak->hz), sought);
+    }
+    return score;
+}
+
+void ToneTracker::moveToward(double bin, Band sought)
+{
+    const double maxRate = m_settings.maxDriftHzPerSecond * m_blockSeconds / m_binHz;
+    const double residual = bin - m_bin;
+    m_bin += m_settings.alpha * residual;
+    m_rate = std::clamp(m_rate + m_settings.beta * residual, -maxRate, maxRate);
+    m_rates.push_back(m_rate);
+    if (static_cast<double>(m_rates.size()) * m_blockSeconds > m_settings.bendSeconds) {
+        m_rates.pop_front();
+    }
+    m_silentSeconds = 0.0;
+    keepWithin(sought);
 }
 
 void ToneTracker::keepWithin(Band sought)

@@ -17,12 +17,15 @@
 // while its last points wait to leave. Keying on a line the carrier canceller
 // takes out, even about the line, while another tone is followed, is a
 // receiver's AGC pumping the line: it is not taken (lineHz, oneSidedKeying).
-// Points leave the tracker a little late, so that the points before an
+// A tone near another track is taken all the same, and the two followed
+// apart, where finer maps (FineKeying) show two peaks of keyed power with a
+// dip between them. Points leave the tracker a little late, so that the points before an
 // acquisition can be given the acquired frequency: the first characters of a
 // transmission are not lost while the tone is being found, nor the characters
 // after a fade that made it let go.
 
 #include "cw/chain_limits.h"
+#include "cw/front/fine_keying.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +39,9 @@ struct TrackPoint
 {
     bool active = false;
     double frequencyHz = 0.0; // [Hz]
+    // Another channel followed a tone within sharedHz (two signals
+    // crossing): its keying reaches into this one's envelope.
+    bool shared = false;
 };
 
 // Another channel's track, as a tracker sees it.
@@ -86,6 +92,22 @@ struct ToneTrackerSettings
     // score spreads over three bins summed and the window's main lobe (62 Hz),
     // and a weak tone nearer than this to a strong one is mostly its skirt.
     double claimedHz = 150.0;
+    // Nearer than claimedHz but at least this far apart, a tone is a signal
+    // of its own where the fine maps part its keyed power from the other
+    // track's (FineKeying): a beacon dwelling 40-150 Hz from a station. It
+    // is acquired there, and two tracks so near each follow the fine peak
+    // on their side of the midpoint between them. Further apart than
+    // sameSignalHz, so that neither takes the other for its own signal.
+    double partedHz = 45.0;
+    // Only tracks drifting slower than this are parted so: a tone drifting
+    // tens of hertz a second (a Doppler path crossing a station) is smeared
+    // over as much in the fine maps' second, and their peak falls behind
+    // it; such tracks keep the search's maps and their crossing rules.
+    double partedDriftHzPerSecond = 8.0;
+    // Another track this near shares the envelope's passband: the coherent
+    // window (40 ms with the mixer's taper) has its first null at 40 Hz and
+    // lets a tone 30 Hz off through only 12 dB down.
+    double sharedHz = 40.0;
     // A track's keyed power is held this long [s, 1/e], so that the keying a
     // tone leaves behind in near silence (a lossy codec's) is not taken for
     // a tone of its own once the tone stops.
@@ -145,8 +167,9 @@ class ToneTracker
     // (ToneSearch::keyedPower()), whose peak places the tone once it is
     // followed; empty: the scores' peak does.
     // neighbours: the other channels, whose tones this tracker leaves alone.
+    // fine: the same block's finer maps, which part tones near each other.
     void push(std::span<const float> scores, std::span<const float> keyedPower = {},
-              const TrackerNeighbours &neighbours = {});
+              const TrackerNeighbours &neighbours = {}, const FineKeying &fine = {});
     // The oldest point that is final, if any; finish() makes all final.
     [[nodiscard]] std::optional<TrackPoint> pop();
     void finish() { m_finished = true; }
@@ -186,7 +209,17 @@ class ToneTracker
     // The best bin of the band that no other channel claims; none: every bin is claimed.
     [[nodiscard]] std::optional<std::size_t>
     bestUnclaimed(std::span<const float> scores, std::span<const float> keyedPower, Band sought,
-                  const TrackerNeighbours &neighbours) const;
+                  const TrackerNeighbours &neighbours, const FineKeying &fine) const;
+    // [Hz] a tone of its own at a bin that other tracks claim: a fine peak
+    // there, at least partedHz from every track and parted from those that
+    // claim it (FineKeying::partedFrom), keying at least rivalKeyedShare of them.
+    [[nodiscard]] std::optional<double> partedTone(std::size_t bin,
+                                                   std::span<const NeighbourTrack> others,
+                                                   const FineKeying &fine) const;
+    // Whether another channel follows a tone within sharedHz of this track.
+    [[nodiscard]] bool sharedWith(std::span<const NeighbourTrack> others) const;
+    // Whether another track is within claimedHz of a bin.
+    [[nodiscard]] bool claimedByOther(double bin, std::span<const NeighbourTrack> others) const;
     // [Hz/s] how fast another channel's track near this one parts from it,
     // when its drift is clearly its own; else 0.
     [[nodiscard]] double crossingDrift(std::span<const NeighbourTrack> others) const;
@@ -205,10 +238,18 @@ class ToneTracker
     // Lets go a track on a pumped line and takes back the points it gave.
     void dropPumpedLine(std::span<const float> keyedPower, const TrackerNeighbours &neighbours);
     // Takes the tone when the best bin keeps its place for a second block.
-    bool acquire(std::span<const float> scores, std::optional<std::size_t> best);
+    bool acquire(std::span<const float> scores, std::optional<std::size_t> best,
+                 std::span<const NeighbourTrack> others, const FineKeying &fine);
     // Moves the track to the tone's peak near its prediction; the score there.
     double follow(std::span<const float> scores, std::span<const float> keyedPower, Band sought,
-                  std::span<const NeighbourTrack> others);
+                  std::span<const NeighbourTrack> others, const FineKeying &fine);
+    // follow() for a track within claimedHz of another, or whose keying
+    // peaks at its span's end: placed by the fine peak on its side of the
+    // midpoint to each near track; the fine score there.
+    double followParted(const FineKeying &fine, std::span<const NeighbourTrack> others,
+                        Band sought);
+    // The alpha-beta step toward the tone's peak at a bin.
+    void moveToward(double bin, Band sought);
     // A track at the band's edge stops there, its drift with it.
     void keepWithin(Band sought);
     // Hands the track to the best bin, once it has outscored the track long enough.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -129,9 +130,10 @@ FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
 // characters before the frame's head are dropped and head characters lost
 // before the tone was found restored; what follows the frame's closing characters
 // is a line of its own.
-void AddLines(std::span<const float> evidence, double hopSeconds, const SoftReading &first,
-              std::size_t from, std::size_t to, const MorseTiming &overall,
-              const ReadingOptions &options, const FrameGrammar *frameGrammar, LineSink &lines)
+void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> shared,
+              double hopSeconds, const SoftReading &first, std::size_t from, std::size_t to,
+              const MorseTiming &overall, const ReadingOptions &options,
+              const FrameGrammar *frameGrammar, LineSink &lines)
 {
     // A free-text line's confidence: its least sure character.
     const auto add = [&](const std::string &text, std::size_t hop) {
@@ -155,8 +157,10 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     if (const std::optional<std::size_t> next =
             frameGrammar->nextHeadAt(std::string_view(compact).substr(*head))) {
         const std::size_t split = headFrom + *next;
-        AddLines(evidence, hopSeconds, first, from, split, overall, options, frameGrammar, lines);
-        AddLines(evidence, hopSeconds, first, split, to, overall, options, frameGrammar, lines);
+        AddLines(evidence, shared, hopSeconds, first, from, split, overall, options, frameGrammar,
+                 lines);
+        AddLines(evidence, shared, hopSeconds, first, split, to, overall, options, frameGrammar,
+                 lines);
         return;
     }
     const std::vector<KeyingRun> runs = ReadingRuns(first, headFrom, to, hopSeconds);
@@ -204,6 +208,20 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
     for (std::size_t i = 0; i < frameMargins.size(); ++i) {
         frameMargins[i] = misfits[i + skipped.size()] ? 0.0F : margins[i];
     }
+    // Where another tone keyed into the envelope, a character and the gap
+    // before it must be surer than elsewhere.
+    const auto sharedNats = static_cast<float>(options.settings.lines.sharedNats);
+    for (std::size_t i = 0; i < frameMargins.size() && !shared.empty(); ++i) {
+        const std::size_t hopFrom = begin + (i > 0 ? own.endHop(i - 1) : own.beginHop(i));
+        const std::size_t hopTo = std::min(shared.size(), begin + own.endHop(i));
+        const bool keyedInto =
+            hopFrom < hopTo && std::any_of(shared.begin() + static_cast<std::ptrdiff_t>(hopFrom),
+                                           shared.begin() + static_cast<std::ptrdiff_t>(hopTo),
+                                           [](std::uint8_t hop) { return hop != 0; });
+        if (keyedInto && frameMargins[i] < sharedNats) {
+            frameMargins[i] = 0.0F;
+        }
+    }
     float confidence = std::numeric_limits<float>::infinity();
     for (const float margin : frameMargins) {
         confidence = std::min(confidence, margin);
@@ -221,7 +239,8 @@ void AddLines(std::span<const float> evidence, double hopSeconds, const SoftRead
             ++rest;
         }
         if (rest < to) {
-            AddLines(evidence, hopSeconds, first, rest, to, overall, options, frameGrammar, lines);
+            AddLines(evidence, shared, hopSeconds, first, rest, to, overall, options, frameGrammar,
+                     lines);
         }
     }
 }
@@ -269,7 +288,7 @@ std::vector<DecodedLine> ReadTransmission(const Transmission &transmission,
         if (c < count && reading.beginHop(c) - reading.endHop(c - 1) < breakHops) {
             continue;
         }
-        AddLines(evidence, hopSeconds, reading, from, c, timing, options,
+        AddLines(evidence, transmission.shared, hopSeconds, reading, from, c, timing, options,
                  frameGrammar ? &*frameGrammar : nullptr, sink);
         from = c;
     }

@@ -55,6 +55,12 @@ struct LineSettings
     // re-reading of each one's neighbourhood: weighing every character
     // caught 1 wrong frame more on the same passes and lost 6 right ones.
     double sureNats = 8.0;
+    // [nats] a frame's character keyed while another tracked tone was near
+    // enough to key into its envelope (Transmission::shared: a station's
+    // tone crossing the beacon's Doppler path) needs this much to spare:
+    // the other's marks fill the gaps and read as a sure wrong character
+    // (on the benchmark's crossings, with 2.3 to 2.7 nats).
+    double sharedNats = 8.0;
 };
 
 // Every tuning value of the reading, stage by stage.

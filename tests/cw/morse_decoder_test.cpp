@@ -1,5 +1,6 @@
 #include "cli/beacon_format.h"
 #include "cw/morse_decoder.h"
+#include "cw/reading/line_decoder.h"
 #include "sim/beacon_text.h"
 #include "sim/channel.h"
 
@@ -240,6 +241,89 @@ TEST(MorseDecoder, AStationKeyingBesideTheBeaconGivesLinesOfItsOwn)
     }
     // In the order they started.
     EXPECT_EQ(texts, (std::vector<std::string>{overs[0], frames[0], overs[1]}));
+}
+
+// The beacon dwelling 70 Hz from a station as strong, which keys before and
+// all through its frame: too near for the search's maps, which run the two
+// into one, but two tones with a dip between them in the finer ones. Each is
+// followed on its own side, so the frame is one line of its own and the
+// station's text is in none of the beacon's.
+TEST(MorseDecoder, ABeaconDwellingBesideAKeyingStationIsReadApartFromIt)
+{
+    const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 23);
+    sim::ChannelSettings channel;
+    channel.snrDb = 6.0;
+    channel.seed = 31;
+    channel.dopplerHz = 0.0;
+    channel.wanderHz = 0.0;
+    const double stationHz = channel.toneHz + 70.0;
+    const std::string over = "BG4SPP DE JA7ZLO GM TNX FER CALL UR RST 579 579 NAME PAUL QTH "
+                             "OSAKA HW? BG4SPP DE JA7ZLO K";
+    for (const double start : {0.5, 33.0, 66.0}) {
+        channel.others.push_back({over, start, stationHz, 0.0, {}});
+    }
+    const std::vector<DecodedLine> lines =
+        DecodeLinesInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
+    std::size_t frameLines = 0;
+    for (const DecodedLine &line : lines) {
+        SCOPED_TRACE(line.text);
+        frameLines += WithoutBlanks(line.text) == frames[0] ? 1 : 0;
+        EXPECT_FALSE(line.text.find("BJ1S") != std::string::npos &&
+                     line.text.find("JA7ZLO") != std::string::npos);
+    }
+    EXPECT_EQ(frameLines, 1U);
+}
+
+// Where another tracked tone came near enough to key into a transmission's
+// envelope (two signals crossing), a frame's characters there pass only when
+// sure: a weak frame's come out doubtful there and nowhere else, a strong
+// frame's pass unchanged.
+TEST(MorseDecoder, WhereAnotherToneSharedTheEnvelopeOnlySureCharactersPass)
+{
+    const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 23);
+    const std::string &frame = frames[0];
+    for (const double snrDb : {-6.0, 20.0}) {
+        SCOPED_TRACE(snrDb);
+        sim::ChannelSettings channel;
+        channel.snrDb = snrDb;
+        channel.seed = 31;
+        channel.dopplerHz = 0.0;
+        channel.wanderHz = 0.0;
+        channel.fadeDb = 0.0;
+        channel.clicksPerSecond = 0.0;
+        channel.carrierHz = 0.0;
+        MorseDecoder decoder(channel.sampleRateHz, orvanta::cli::BeaconDecoderOptions());
+        decoder.push(sim::MakePass(frames, channel));
+        decoder.finish();
+        std::vector<orvanta::cw::Transmission> transmissions = decoder.takeTransmissions();
+        ASSERT_EQ(transmissions.size(), 1U);
+        orvanta::cw::Transmission &transmission = transmissions[0];
+        const auto read = [&] {
+            const std::vector<DecodedLine> lines =
+                orvanta::cw::ReadTransmission(transmission, decoder.readingOptions());
+            return lines.size() == 1 ? WithoutBlanks(lines[0].text) : std::string();
+        };
+        ASSERT_EQ(read(), frame);
+        // The middle third of the transmission shared.
+        const std::size_t hops = transmission.envelope.size();
+        transmission.shared.assign(hops, 0);
+        std::fill(transmission.shared.begin() + static_cast<std::ptrdiff_t>(hops / 3),
+                  transmission.shared.begin() + static_cast<std::ptrdiff_t>(2 * hops / 3), 1);
+        const std::string shared = read();
+        ASSERT_EQ(shared.size(), frame.size());
+        const std::size_t quarter = frame.size() / 4;
+        EXPECT_EQ(shared.substr(0, quarter), frame.substr(0, quarter));
+        EXPECT_EQ(shared.substr(frame.size() - quarter), frame.substr(frame.size() - quarter));
+        const auto doubtful = std::count(shared.begin(), shared.end(), '?');
+        if (snrDb > 10.0) {
+            EXPECT_EQ(shared, frame);
+        } else {
+            EXPECT_GT(doubtful, 0);
+        }
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            EXPECT_TRUE(shared[i] == frame[i] || shared[i] == '?') << i;
+        }
+    }
 }
 
 // The beacon 40 Hz from a carrier as strong, while a station far from both
