@@ -35,6 +35,8 @@ struct ToneFrontEnd::State
     }
 
     void onFrame(std::span<const float> power);
+    // A copy of a spectrum to keep, in the storage of a spent one if any.
+    std::vector<float> kept(std::span<const float> power);
     // What channel i's tracker must know of the others: their tones, and
     // whether one of them is free for a new tone. Valid until the next call.
     TrackerNeighbours neighboursOf(std::size_t i);
@@ -110,7 +112,7 @@ void ToneFrontEnd::State::spanOf(std::int64_t frame, std::size_t spanSamples,
     }
 }
 
-void ToneFrontEnd::State::onFrame(std::span<const float> power)
+std::vector<float> ToneFrontEnd::State::kept(std::span<const float> power)
 {
     std::vector<float> copy;
     if (!spare.empty()) {
@@ -118,7 +120,12 @@ void ToneFrontEnd::State::onFrame(std::span<const float> power)
         spare.pop_back();
     }
     copy.assign(power.begin(), power.end());
-    frames.push_back(std::move(copy));
+    return copy;
+}
+
+void ToneFrontEnd::State::onFrame(std::span<const float> power)
+{
+    frames.push_back(kept(power));
     if (listener) {
         listener(power);
     }
@@ -281,15 +288,8 @@ ToneFrontEnd &ToneFrontEnd::operator=(ToneFrontEnd &&) noexcept = default;
 void ToneFrontEnd::State::take(std::span<const float> samples)
 {
     audio.insert(audio.end(), samples.begin(), samples.end());
-    fineSpectrum.push(samples, [this](std::span<const float> power) {
-        std::vector<float> copy;
-        if (!spare.empty()) {
-            copy = std::move(spare.back());
-            spare.pop_back();
-        }
-        copy.assign(power.begin(), power.end());
-        fineFrames.push_back(std::move(copy));
-    });
+    fineSpectrum.push(samples,
+                      [this](std::span<const float> power) { fineFrames.push_back(kept(power)); });
     spectrum.push(samples, [this](std::span<const float> power) { onFrame(power); });
 }
 
