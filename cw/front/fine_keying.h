@@ -1,7 +1,7 @@
 #pragma once
 
 // The tone search's maps at a finer frequency resolution: a spectrum window
-// three times as long parts two tones a few tens of hertz apart, which the
+// two and a half times as long parts two tones 45 Hz apart, which the
 // search's own window (its main lobe 62 Hz either side, three bins summed)
 // runs into one. Too slow for a fast dot's keying on its own, it only tells
 // where the peaks of keyed power lie when two tracks are near each other: a
@@ -25,8 +25,8 @@ struct FineKeyingSettings
     double dipShare = 0.5;
 };
 
-// One block's fine maps (ToneSearch::scores() and keyedPower() of the fine
-// search); empty when there are none.
+// One block's fine maps over part of the band (FineSearch::keying()): the
+// search's scores and keyed power; empty when there are none.
 struct FineKeying
 {
     double firstBinHz = 0.0; // [Hz] of bin 0

@@ -39,9 +39,9 @@ struct FrontEndSettings
     SpectrumSettings spectrum;
     ToneSearchSettings search;
     // The finer maps that part tones a few tens of hertz apart (FineKeying):
-    // a window three times as long, so a hop four times as long loses
-    // nothing and costs a quarter; the search's window and blocks the same,
-    // so that both maps of a block are ready together.
+    // a window two and a half times as long, so a hop four times as long
+    // loses little and costs a quarter; the search's window and blocks the
+    // same, so that both maps of a block are ready together.
     SpectrumSettings fineSpectrum{.hopSeconds = 0.020, .windowSeconds = 0.080};
     ToneSearchSettings fineSearch{.keptStepSeconds = 0.020};
     FineKeyingSettings fine;
