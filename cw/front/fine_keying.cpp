@@ -1,11 +1,9 @@
 #include "cw/front/fine_keying.h"
 
 #include "cw/floor.h"
-#include "cw/hops.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace orvanta::cw {
 
@@ -52,12 +50,7 @@ std::optional<FineKeying::Peak> FineKeying::peakWithin(double lowHz, double high
         return std::nullopt;
     }
     const std::size_t k = *best;
-    const double left = keyedPower[k - 1];
-    const double centre = keyedPower[k];
-    const double right = keyedPower[k + 1];
-    const double curvature = left - 2.0 * centre + right;
-    const double offset =
-        curvature < 0.0 ? std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5) : 0.0;
+    const double offset = PeakOffset(keyedPower[k - 1], keyedPower[k], keyedPower[k + 1]);
     return Peak{firstBinHz + (static_cast<double>(k) + offset) * binHz, scores[k], keyedPower[k]};
 }
 
@@ -98,34 +91,23 @@ float FineKeying::keyedAt(double hz, double halfHz) const
 
 FineSearch::FineSearch(std::size_t binCount, double firstBinHz, double binHz, double hopSeconds,
                        ToneSearchSettings search, FineKeyingSettings settings)
-    : m_binCount(binCount), m_firstBinHz(firstBinHz), m_binHz(binHz), m_settings(settings)
+    : m_binCount(binCount), m_firstBinHz(firstBinHz), m_binHz(binHz), m_settings(settings),
+      m_frameCounts(search, hopSeconds), m_kept(m_frameCounts.kept)
 {
-    m_windowFrames = std::max<std::size_t>(
-        8, static_cast<std::size_t>(std::lround(search.windowSeconds / hopSeconds)));
-    m_blockFrames = std::max<std::size_t>(
-        1, static_cast<std::size_t>(std::lround(search.blockSeconds / hopSeconds)));
-    m_stride = HopsIn(search.keptStepSeconds, hopSeconds);
-    m_kept = std::max<std::size_t>(1, m_windowFrames / m_stride);
     m_history.assign(m_kept * m_binCount, 0.0F);
     m_scratch.reserve(m_kept);
 }
 
 bool FineSearch::push(std::span<const float> power)
 {
-    if (power.size() == m_binCount && m_frames % static_cast<std::int64_t>(m_stride) == 0) {
-        const auto slot = static_cast<std::size_t>(
-            (m_frames / static_cast<std::int64_t>(m_stride)) % static_cast<std::int64_t>(m_kept));
+    const std::optional<std::size_t> slot = m_frameCounts.slot(m_frames);
+    if (slot && power.size() == m_binCount) {
         for (std::size_t k = 0; k < m_binCount; ++k) {
-            const float left = k > 0 ? power[k - 1] : power[k];
-            const float right = k + 1 < m_binCount ? power[k + 1] : power[k];
-            const float sum = left + power[k] + right;
-            m_history[k * m_kept + slot] =
-                sum >= 0.0F && sum <= std::numeric_limits<float>::max() ? sum : 0.0F;
+            m_history[k * m_kept + *slot] = ThreeBinSum(power, k);
         }
     }
     ++m_frames;
-    return m_frames >= static_cast<std::int64_t>(m_windowFrames) &&
-           m_frames % static_cast<std::int64_t>(m_blockFrames) == 0;
+    return m_frameCounts.blockEnds(m_frames);
 }
 
 FineSearch::Levels FineSearch::levels(std::size_t bin)

@@ -88,11 +88,9 @@ class FineSearch
     double m_firstBinHz = 0.0; // [Hz]
     double m_binHz = 0.0;      // [Hz]
     FineKeyingSettings m_settings;
-    std::size_t m_windowFrames = 0; // [frames]
-    std::size_t m_blockFrames = 0;  // [frames]
-    std::size_t m_stride = 0;       // [frames] between the frames kept
-    std::size_t m_kept = 0;         // [values per bin]
-    std::vector<float> m_history;   // [bin][value] circular over m_kept, 3-bin sums
+    SearchFrames m_frameCounts;
+    std::size_t m_kept = 0;       // [values per bin] m_frameCounts.kept
+    std::vector<float> m_history; // [bin][value] circular over m_kept, 3-bin sums
     std::int64_t m_frames = 0;
     std::vector<float> m_scratch;    // one bin's values
     std::vector<Levels> m_levels;    // per bin of the band scored

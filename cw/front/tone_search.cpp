@@ -42,18 +42,50 @@ void Replace(std::span<float> ascending, float leaving, float arriving)
 
 } // namespace
 
+SearchFrames::SearchFrames(const ToneSearchSettings &settings, double hopSeconds)
+    : window(std::max<std::size_t>(
+          8, static_cast<std::size_t>(std::lround(settings.windowSeconds / hopSeconds)))),
+      block(std::max<std::size_t>(
+          1, static_cast<std::size_t>(std::lround(settings.blockSeconds / hopSeconds)))),
+      stride(HopsIn(settings.keptStepSeconds, hopSeconds)),
+      kept(std::max<std::size_t>(1, window / stride))
+{}
+
+std::optional<std::size_t> SearchFrames::slot(std::int64_t frame) const
+{
+    const auto step = static_cast<std::int64_t>(stride);
+    if (frame % step != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>((frame / step) % static_cast<std::int64_t>(kept));
+}
+
+bool SearchFrames::blockEnds(std::int64_t seen) const
+{
+    return seen >= static_cast<std::int64_t>(window) &&
+           seen % static_cast<std::int64_t>(block) == 0;
+}
+
+float ThreeBinSum(std::span<const float> power, std::size_t k)
+{
+    const float left = k > 0 ? power[k - 1] : power[k];
+    const float right = k + 1 < power.size() ? power[k + 1] : power[k];
+    const float sum = left + power[k] + right;
+    return sum >= 0.0F && sum <= std::numeric_limits<float>::max() ? sum : 0.0F;
+}
+
+double PeakOffset(double left, double centre, double right)
+{
+    const double curvature = left - 2.0 * centre + right;
+    return curvature < 0.0 ? std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5) : 0.0;
+}
+
 ToneSearch::ToneSearch(std::size_t binCount, double binHz, double hopSeconds,
                        ToneSearchSettings settings)
-    : m_binCount(binCount)
+    : m_binCount(binCount), m_frameCounts(settings, hopSeconds), m_kept(m_frameCounts.kept)
 {
-    m_windowFrames = std::max<std::size_t>(
-        8, static_cast<std::size_t>(std::lround(settings.windowSeconds / hopSeconds)));
-    m_blockFrames = std::max<std::size_t>(
-        1, static_cast<std::size_t>(std::lround(settings.blockSeconds / hopSeconds)));
     m_floorSpan = std::max<std::size_t>(
         4, static_cast<std::size_t>(std::lround(settings.floorSpanHz / binHz)));
-    m_stride = HopsIn(settings.keptStepSeconds, hopSeconds);
-    m_kept = m_windowFrames / m_stride;
     m_history.assign(m_kept * m_binCount, 0.0F);
     m_sorted.assign(m_kept * m_binCount, 0.0F);
     m_scores.assign(m_binCount, 0.0F);
@@ -64,26 +96,16 @@ ToneSearch::ToneSearch(std::size_t binCount, double binHz, double hopSeconds,
 
 bool ToneSearch::push(std::span<const float> power)
 {
-    // Three neighbouring bins summed: the tone's main lobe spans them, and a
-    // tone drifting by a bin during the window still stays in the sum.
-    const auto frames = [](std::size_t count) {
-        return static_cast<std::int64_t>(count);
-    };
-    if (m_frames % frames(m_stride) == 0) {
-        const auto slot = static_cast<std::size_t>((m_frames / frames(m_stride)) % frames(m_kept));
+    if (const std::optional<std::size_t> slot = m_frameCounts.slot(m_frames)) {
         for (std::size_t k = 0; k < m_binCount; ++k) {
-            const float left = k > 0 ? power[k - 1] : power[k];
-            const float right = k + 1 < m_binCount ? power[k + 1] : power[k];
-            // Anything but a power (NaN from a broken file) would break the order.
-            float sum = left + power[k] + right;
-            sum = sum >= 0.0F && sum <= std::numeric_limits<float>::max() ? sum : 0.0F;
-            float &value = m_history[k * m_kept + slot];
+            const float sum = ThreeBinSum(power, k);
+            float &value = m_history[k * m_kept + *slot];
             Replace(std::span(m_sorted).subspan(k * m_kept, m_kept), value, sum);
             value = sum;
         }
     }
     ++m_frames;
-    if (m_frames < frames(m_windowFrames) || m_frames % frames(m_blockFrames) != 0) {
+    if (!m_frameCounts.blockEnds(m_frames)) {
         return false;
     }
     score();

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,32 @@ struct ToneSearchSettings
     // the cost.
     double keptStepSeconds = 0.010;
 };
+
+// The frames a search scores over: its window and block in frames, and
+// which frames of the window it keeps, from its settings and the hop.
+struct SearchFrames
+{
+    SearchFrames(const ToneSearchSettings &settings, double hopSeconds);
+
+    // Where frame n (from 0) is kept among the window's values, if it is kept.
+    [[nodiscard]] std::optional<std::size_t> slot(std::int64_t frame) const;
+    // Whether a block's maps are due once this many frames have been seen.
+    [[nodiscard]] bool blockEnds(std::int64_t seen) const;
+
+    std::size_t window = 0; // [frames]
+    std::size_t block = 0;  // [frames]
+    std::size_t stride = 0; // [frames] between the frames kept
+    std::size_t kept = 0;   // [values per bin] the frames of the window kept
+};
+
+// Bin k's power with its neighbours' (the edge bin counted twice): a tone's
+// main lobe spans them, and a tone drifting by a bin during the window still
+// stays in the sum. Anything but a power (NaN from a broken file) gives 0.
+[[nodiscard]] float ThreeBinSum(std::span<const float> power, std::size_t k);
+
+// The offset (-0.5 to 0.5 bins) of a peak's top from its bin, by the parabola
+// through the bin's value and its neighbours'; 0 where they form no peak.
+[[nodiscard]] double PeakOffset(double left, double centre, double right);
 
 class ToneSearch
 {
@@ -45,19 +72,17 @@ class ToneSearch
     // where a strong tone's score is flat over several bins. A steady carrier
     // keys nothing and stays low here too.
     [[nodiscard]] std::span<const float> keyedPower() const { return m_keyed; }
-    [[nodiscard]] std::size_t windowFrames() const { return m_windowFrames; }
-    [[nodiscard]] std::size_t blockFrames() const { return m_blockFrames; }
+    [[nodiscard]] std::size_t windowFrames() const { return m_frameCounts.window; }
+    [[nodiscard]] std::size_t blockFrames() const { return m_frameCounts.block; }
 
   private:
     void score();
 
     std::size_t m_binCount = 0;
-    std::size_t m_windowFrames = 0; // [frames]
-    std::size_t m_blockFrames = 0;  // [frames]
-    std::size_t m_floorSpan = 0;    // [bins]
-    std::size_t m_stride = 0;       // [frames] between the frames kept
-    std::size_t m_kept = 0;         // [values per bin] the frames of the window kept
-    std::vector<float> m_history;   // [bin][value] circular over m_kept, 3-bin sums
+    SearchFrames m_frameCounts;
+    std::size_t m_kept = 0;       // [values per bin] m_frameCounts.kept
+    std::size_t m_floorSpan = 0;  // [bins]
+    std::vector<float> m_history; // [bin][value] circular over m_kept, 3-bin sums
     // [bin][value] the same values per bin kept in ascending order, so that a
     // percentile is read, not searched for, at every map.
     std::vector<float> m_sorted;

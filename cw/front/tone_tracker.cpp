@@ -26,14 +26,7 @@ double ToneTracker::refinedPeak(std::span<const float> scores, std::size_t bin) 
     if (bin == 0 || bin + 1 >= scores.size()) {
         return static_cast<double>(bin);
     }
-    const double left = scores[bin - 1];
-    const double centre = scores[bin];
-    const double right = scores[bin + 1];
-    const double curvature = left - 2.0 * centre + right;
-    if (curvature >= 0.0) {
-        return static_cast<double>(bin);
-    }
-    return static_cast<double>(bin) + std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
+    return static_cast<double>(bin) + PeakOffset(scores[bin - 1], scores[bin], scores[bin + 1]);
 }
 
 ToneTracker::Band ToneTracker::band(std::size_t binCount) const
