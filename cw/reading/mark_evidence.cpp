@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace orvanta::cw {
 
@@ -30,6 +31,31 @@ double LogBesselI0(double x)
     return x - 0.5 * std::log(x) + std::log(series);
 }
 
+namespace {
+
+// The highest value within halfWindow on either side of each value.
+std::vector<float> SlidingMaximum(std::span<const float> values, std::size_t halfWindow)
+{
+    std::vector<float> maxima(values.size());
+    std::deque<std::size_t> candidates; // indices of falling values, the window's maximum first
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (; next < values.size() && next <= i + halfWindow; ++next) {
+            while (!candidates.empty() && values[candidates.back()] <= values[next]) {
+                candidates.pop_back();
+            }
+            candidates.push_back(next);
+        }
+        while (candidates.front() + halfWindow < i) {
+            candidates.pop_front();
+        }
+        maxima[i] = values[candidates.front()];
+    }
+    return maxima;
+}
+
+} // namespace
+
 std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSeconds,
                                 MarkEvidenceSettings settings)
 {
@@ -37,11 +63,17 @@ std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSecon
     const std::size_t levelStep = HopsIn(settings.levelStepSeconds, hopSeconds);
     const std::vector<float> levels =
         SlidingPercentile(envelope, levelStep, halfWindow, settings.onPercentile);
+    const std::vector<float> peaks =
+        SlidingMaximum(envelope, HopsIn(settings.peakSeconds, hopSeconds));
     std::vector<float> evidence(envelope.size());
     for (std::size_t i = 0; i < envelope.size(); ++i) {
         // The tone's power over the noise with the key down: noise alone
         // averages 1, what lies above it is the tone.
-        const double on = std::max(settings.minOnLevel, double{levels[i / levelStep]} - 1.0);
+        const double percentileOn =
+            std::max(settings.minOnLevel, double{levels[i / levelStep]} - 1.0);
+        const double on =
+            std::max(percentileOn, std::min(settings.peakShare * (double{peaks[i]} - 1.0),
+                                            settings.peakRise * percentileOn));
         // Noise alone: exponential with mean 1; with the key down: Rician
         // with that power.
         const double value = std::max(0.0F, envelope[i]);

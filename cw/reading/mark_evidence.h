@@ -24,6 +24,20 @@ struct MarkEvidenceSettings
     // the envelope around a hop lies within the marks' own values, so it
     // follows the key-down level wherever there is keying.
     double onPercentile = 0.75;
+    // Where elements are short against the envelope's window, half a dit's
+    // hops lie on its ramps and the percentile falls well under the marks'
+    // plateau; a gap between two dits that noise lifts to a few times its
+    // mean then weighs for neither. So near keying the level is raised toward
+    // the plateau: peakShare of the highest value within peakSeconds either
+    // side (the elements around a gap of a dot; noise lifts that highest
+    // value), by at most peakRise times, so a click cannot set it. On the
+    // benchmark's 21 synthetic rows at +6 to -3 dB (two seeds, 4 frames a
+    // cell) 507 frames of 672 read exactly before, 527 with it (at -3 dB
+    // 41 -> 58 of 168), wrong frames 7 -> 5; a share of 0.65, or no bound on
+    // the rise, did less on the passes it was chosen on.
+    double peakSeconds = 0.040;
+    double peakShare = 0.8;
+    double peakRise = 1.5;
     double minOnLevel = 1.0; // [tone over noise power] below it nothing is told apart
     // [nats] one value far above the level (a click the noise estimate
     // missed) must not decide an element alone.
@@ -33,7 +47,7 @@ struct MarkEvidenceSettings
 // envelope: tone over noise power per hop, noise alone averaging 1.
 // Returns one log-likelihood ratio (key down over key up) per hop. The
 // key-down level is taken from a high percentile of the envelope around
-// each hop.
+// each hop, raised toward the highest values right beside it.
 [[nodiscard]] std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSeconds,
                                               MarkEvidenceSettings settings = {});
 

@@ -1,8 +1,10 @@
 #include "cw/reading/mark_evidence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -44,6 +46,49 @@ TEST(MarkEvidence, KeyedHopsWeighForAMarkAndNoiseAgainst)
         // A dot's worth of hops (10) tells the two apart by far.
         EXPECT_GT(block % 2 == 1 ? sum / 10.0 : -sum / 10.0, 5.0);
     }
+}
+
+TEST(MarkEvidence, AGapBetweenDitsThatNoiseLiftedWeighsAgainstAMark)
+{
+    // Fives at 24 WPM as the 30 ms coherent window shows them without noise:
+    // half of each dit's hops lie on its ramps, so a high percentile of the
+    // envelope falls well under the marks' plateau. In one gap between two
+    // dits noise lifts five hops to a sixth of that plateau.
+    constexpr double Hop = 0.005;
+    constexpr float Plateau = 30.0F;
+    constexpr std::size_t DotHops = 10;
+    constexpr std::size_t WindowHops = 6;
+    constexpr std::size_t CharacterHops = 12 * DotHops; // five dits, their gaps and a character's
+    std::vector<float> keyed;
+    for (int character = 0; character < 12; ++character) {
+        for (int dit = 0; dit < 5; ++dit) {
+            keyed.insert(keyed.end(), DotHops, 1.0F);
+            keyed.insert(keyed.end(), DotHops, 0.0F);
+        }
+        keyed.insert(keyed.end(), 2 * DotHops, 0.0F);
+    }
+    std::vector<float> envelope(keyed.size(), 1.0F);
+    for (std::size_t i = WindowHops; i < keyed.size(); ++i) {
+        float amplitude = 0.0F;
+        for (std::size_t j = i - WindowHops; j < i; ++j) {
+            amplitude += keyed[j] / static_cast<float>(WindowHops);
+        }
+        envelope[i] = std::max(1.0F, Plateau * amplitude * amplitude);
+    }
+    // The middle of the gap after the sixth character's second dit, where
+    // the window holds neither dit.
+    const std::size_t gapMiddle = 6 * CharacterHops + 3 * DotHops + WindowHops / 2 + DotHops / 2;
+    ASSERT_EQ(envelope[gapMiddle], 1.0F);
+    const std::vector<float> lifted{5.0F, 6.0F, 7.0F, 6.0F, 5.0F};
+    std::copy(lifted.begin(), lifted.end(), envelope.begin() + gapMiddle - 2);
+
+    const std::vector<float> evidence = MarkEvidence(envelope, Hop);
+    const float gap =
+        std::accumulate(evidence.begin() + gapMiddle - 2, evidence.begin() + gapMiddle + 3, 0.0F);
+    // Clearly a gap: more than a doubtful character's two nats against a
+    // mark (a dah read in place of the two dits), where the level from the
+    // percentile alone leaves it at about one and a half.
+    EXPECT_LT(gap, -3.0F);
 }
 
 } // namespace
