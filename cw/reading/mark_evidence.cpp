@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace orvanta::cw {
 
@@ -31,31 +30,6 @@ double LogBesselI0(double x)
     return x - 0.5 * std::log(x) + std::log(series);
 }
 
-namespace {
-
-// The highest value within halfWindow on either side of each value.
-std::vector<float> SlidingMaximum(std::span<const float> values, std::size_t halfWindow)
-{
-    std::vector<float> maxima(values.size());
-    std::deque<std::size_t> candidates; // indices of falling values, the window's maximum first
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        for (; next < values.size() && next <= i + halfWindow; ++next) {
-            while (!candidates.empty() && values[candidates.back()] <= values[next]) {
-                candidates.pop_back();
-            }
-            candidates.push_back(next);
-        }
-        while (candidates.front() + halfWindow < i) {
-            candidates.pop_front();
-        }
-        maxima[i] = values[candidates.front()];
-    }
-    return maxima;
-}
-
-} // namespace
-
 std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSeconds,
                                 MarkEvidenceSettings settings)
 {
@@ -64,7 +38,7 @@ std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSecon
     const std::vector<float> levels =
         SlidingPercentile(envelope, levelStep, halfWindow, settings.onPercentile);
     const std::vector<float> peaks =
-        SlidingMaximum(envelope, HopsIn(settings.peakSeconds, hopSeconds));
+        SlidingPercentile(envelope, 1, HopsIn(settings.peakSeconds, hopSeconds), 1.0);
     std::vector<float> evidence(envelope.size());
     for (std::size_t i = 0; i < envelope.size(); ++i) {
         // The tone's power over the noise with the key down: noise alone
