@@ -42,6 +42,31 @@ Pass SimPass(const PassRequest &request)
 
 void AsToday(sim::ChannelSettings &, Random &, Pass &) {}
 
+// Today's channel with each frame keyed in groups of five characters, a word
+// gap between groups, as a beacon may send them; pass.frames stay as the
+// frames are read, without blanks.
+Pass GroupedPass(const PassRequest &request)
+{
+    constexpr std::size_t GroupLength = 5;
+    Random random(request.seed);
+    Pass pass;
+    pass.frames = sim::MakeBeaconFrames(request.frames, random());
+    const sim::ChannelSettings channel = TodayChannel(random, request.snrDb);
+    std::vector<std::string> keyed;
+    for (const std::string &frame : pass.frames) {
+        std::string grouped;
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            if (i > 0 && i % GroupLength == 0) {
+                grouped += ' ';
+            }
+            grouped += frame[i];
+        }
+        keyed.push_back(std::move(grouped));
+    }
+    pass.samples = sim::MakePass(keyed, channel, &pass.truth);
+    return pass;
+}
+
 void Silent(sim::ChannelSettings &channel, Random &, Pass &)
 {
     channel.snrDb = std::numeric_limits<double>::infinity();
@@ -188,6 +213,8 @@ constexpr std::array ConditionTable{
               SimPass<Receiver<2000>>},
     Condition{"close", "frames 0.5-2 s apart", SnrSet::Given, SimPass<CloseFrames>},
     Condition{"steady", "steady tone: no Doppler, no wander", SnrSet::Given, SimPass<Steady>},
+    Condition{"grouped", "frames keyed in groups of five, a word gap between groups",
+              SnrSet::Given, GroupedPass},
     Condition{"ebook2cw", "frames keyed by ebook2cw (MP3), clean and with white noise",
               SnrSet::CleanAndGiven, MakeEbook2cwPass},
 };

@@ -79,12 +79,29 @@ struct FrameReading
     float characterCost = 0.0F; // [nats] the price it was read at
 };
 
+// The share of word gaps among the gaps between characters [from, to) of a
+// reading, within the settings' bounds.
+double WordGapShare(const SoftReading &reading, std::size_t from, std::size_t to,
+                    const LineSettings &settings)
+{
+    const std::size_t gaps = to - std::min(to, from + 1);
+    const auto words = static_cast<std::size_t>(
+        std::count_if(reading.characters.begin() + static_cast<std::ptrdiff_t>(from + 1),
+                      reading.characters.begin() + static_cast<std::ptrdiff_t>(std::max(to, from + 1)),
+                      [](const SoftReading::Character &c) { return c.blankBefore; }));
+    // Half a gap of each kind unseen, so that a short line says little.
+    const double share = (static_cast<double>(words) + 0.5) / (static_cast<double>(gaps) + 1.0);
+    return std::clamp(share, settings.leastWordGapShare, settings.mostWordGapShare);
+}
+
 FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
                          const MorseTiming &timing, const FrameGrammar &frameGrammar,
-                         const ReadingSettings &settings, float characterCost)
+                         const ReadingSettings &settings, float characterCost,
+                         double wordGapShare)
 {
     TextGrammar grammar = frameGrammar.grammar();
     grammar.characterCost = characterCost;
+    grammar.wordGapShare = wordGapShare;
     FrameReading frame{
         DecodeSoft(evidence, hopSeconds, timing, grammar, settings.soft), {}, characterCost};
     frame.text = std::string(frameGrammar.skippedHead(frame.reading.openingSlot)) +
@@ -98,11 +115,12 @@ FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
 // searched by halving, and taken when found.
 FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
                        const MorseTiming &timing, const FrameGrammar &grammar,
-                       const ReadingSettings &settings)
+                       const ReadingSettings &settings, double wordGapShare)
 {
     const LineSettings &lines = settings.lines;
     const std::size_t frameLength = grammar.length();
-    FrameReading best = ReadFrameAt(evidence, hopSeconds, timing, grammar, settings, 0.0F);
+    FrameReading best =
+        ReadFrameAt(evidence, hopSeconds, timing, grammar, settings, 0.0F, wordGapShare);
     const std::size_t length = grammar.end(best.text);
     if (length == frameLength || length + lines.maxLengthRepair < frameLength ||
         length > frameLength + lines.maxLengthRepair) {
@@ -114,7 +132,8 @@ FrameReading ReadFrame(std::span<const float> evidence, double hopSeconds,
     float toward = tooLong ? maxPrice : -maxPrice;
     for (std::size_t step = 0; step < lines.priceSteps; ++step) {
         const float price = 0.5F * (from + toward);
-        FrameReading frame = ReadFrameAt(evidence, hopSeconds, timing, grammar, settings, price);
+        FrameReading frame =
+            ReadFrameAt(evidence, hopSeconds, timing, grammar, settings, price, wordGapShare);
         const std::size_t priced = grammar.end(frame.text);
         if (priced == frameLength) {
             return frame;
@@ -175,8 +194,9 @@ void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> sha
         begin = std::max(begin, (first.endHop(headFrom - 1) + first.beginHop(headFrom)) / 2);
     }
     const std::size_t end = std::min(evidence.size(), first.endHop(to - 1) + margin);
+    const double wordGapShare = WordGapShare(first, headFrom, to, options.settings.lines);
     const FrameReading read = ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing,
-                                        *frameGrammar, options.settings);
+                                        *frameGrammar, options.settings, wordGapShare);
     const SoftReading &frame = read.reading;
     if (frame.characters.empty()) {
         add(ReadingText(first, from, to), first.beginHop(from));
@@ -189,6 +209,7 @@ void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> sha
     const std::span<const float> span = evidence.subspan(begin, end - begin);
     TextGrammar frameText = frameGrammar->grammar();
     frameText.characterCost = read.characterCost;
+    frameText.wordGapShare = wordGapShare;
     // Only the frame's own characters are weighed: what the reading ran on
     // into after the closing ones is read again as a line of its own.
     const SoftReading own = Slice(frame, 0, length - skipped.size());

@@ -61,6 +61,13 @@ struct LineSettings
     // the other's marks fill the gaps and read as a sure wrong character
     // (on the benchmark's crossings, with 2.3 to 2.7 nats).
     double sharedNats = 8.0;
+    // A frame is read again with word gaps as common as the first reading
+    // found them between its characters (TextGrammar::wordGapShare), kept
+    // within these bounds: the first reading can miss or invent a few.
+    // With none found, a gap of five dots (a character's last dot faded)
+    // costs 2-3 nats more than with either length as likely.
+    double leastWordGapShare = 0.01;
+    double mostWordGapShare = 0.5;
 };
 
 // Every tuning value of the reading, stage by stage.

@@ -61,6 +61,7 @@ class Chain
         grammar.openingSlots = 1;
         grammar.blanks = like.blanks;
         grammar.characterCost = like.characterCost;
+        grammar.wordGapShare = like.wordGapShare;
         grammar.closingSlot = slots.size() - 1;
         return BestReadingScore(evidence, hopSeconds, timing, grammar, settings);
     }

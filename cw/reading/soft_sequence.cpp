@@ -70,29 +70,39 @@ class StepEvidence
     std::vector<double> m_sum;  // of the evidence before each step
 };
 
+// The share of word gaps among the gaps between characters the reading
+// assumes: the settings' where blanks are read, the grammar's otherwise.
+double WordGapShare(const TextGrammar &grammar, const SoftSequenceSettings &settings)
+{
+    return grammar.blanks ? settings.wordGapShare : grammar.wordGapShare;
+}
+
 // The lengths of the elements and gaps of a transmission with this timing,
 // in steps, and what the grammar makes of its gaps between characters.
 struct ElementDurations
 {
-    ElementDurations(const MorseTiming &timing, double stepSeconds, bool blanks,
+    ElementDurations(const MorseTiming &timing, double stepSeconds, const TextGrammar &grammar,
                      const SoftSequenceSettings &settings)
         : ElementDurations(timing.dotSeconds / stepSeconds,
                            std::clamp(timing.markBiasSeconds, -MaxBiasDots * timing.dotSeconds,
                                       MaxBiasDots * timing.dotSeconds) /
                                stepSeconds,
-                           blanks, settings)
+                           grammar.blanks, WordGapShare(grammar, settings), settings)
     {}
 
-    ElementDurations(double unit, double bias, bool blanks, const SoftSequenceSettings &settings)
+    // shareOfWords: of the gaps between characters; 0: either as likely.
+    ElementDurations(double unit, double bias, bool blanks, double shareOfWords,
+                     const SoftSequenceSettings &settings)
         : marks{DurationTable(unit + bias, settings.markSigma),
                 DurationTable(3.0 * unit + bias, settings.markSigma)},
           elementGap(unit - bias, settings.gapSigma),
           characterGap(3.0 * unit - bias, settings.gapSigma),
           wordGap(7.0 * unit - bias, settings.gapSigma),
-          characterGapPrior(blanks ? static_cast<PathScore>(std::log(1.0 - settings.wordGapShare))
-                                   : PathScore{}),
-          wordGapPrior(blanks ? static_cast<PathScore>(std::log(settings.wordGapShare))
-                              : PathScore{}),
+          characterGapPrior(shareOfWords > 0.0
+                                ? static_cast<PathScore>(std::log(1.0 - shareOfWords))
+                                : PathScore{}),
+          wordGapPrior(shareOfWords > 0.0 ? static_cast<PathScore>(std::log(shareOfWords))
+                                          : PathScore{}),
           wordEntry(blanks ? Entry::WordGap : Entry::CharacterGap),
           wordTail(wordGap.longestScore() + wordGapPrior),
           openingSlotPrior(static_cast<PathScore>(-settings.openingSlotCost))
@@ -329,7 +339,7 @@ class Decoding
     Decoding(std::span<const float> evidence, double hopSeconds, const MorseTiming &timing,
              const TextGrammar &grammar, const SoftSequenceSettings &settings)
         : m_steps(evidence, hopSeconds, timing.dotSeconds),
-          m_durations(timing, m_steps.stepSeconds(), grammar.blanks, settings),
+          m_durations(timing, m_steps.stepSeconds(), grammar, settings),
           m_tree(grammar.characterSlots),
           m_lattice(m_steps.count(), m_tree.nodes.size(), grammar.characterSlots.size(),
                     m_durations.longest()),

@@ -59,6 +59,13 @@ struct TextGrammar
     // characters of the others were lost before the tone was found.
     std::size_t openingSlots = 1;
     bool blanks = true; // word gaps give blanks; else every gap between characters is one
+    // Without blanks: the share of the gaps between characters that are word
+    // gaps, as the text shows them elsewhere (a frame keyed in groups of five
+    // has one in five, an ungrouped frame next to none); 0: not known, a gap
+    // of either length as likely. Where word gaps are rare, a gap between a
+    // character gap's and a word gap's length is dear, and a character that
+    // lost its last dot to a fade reads as the shorter one less readily.
+    double wordGapShare = 0.0;
     // [nats] the price of each character read: above zero the reading
     // prefers fewer characters, below more (to read a text of known length).
     double characterCost = 0.0;

@@ -87,6 +87,28 @@ TEST(SoftSequence, ARarerCharacterLosesWhereTheMarkLeavesItInDoubt)
     EXPECT_EQ(Read(evidence, {slot, 1, true}), "E");
 }
 
+TEST(SoftSequence, ADotFadedAtACharacterEndStillReadsWhereWordGapsAreRare)
+{
+    // The last dot of a "6" (-....) faded under the noise: without it, a
+    // "B" (-...) and a gap of five dots, between a gap between characters
+    // and a word gap. Where a word gap is as likely as a character gap, the
+    // five dots pass as a short word gap; in a line with next to none (an
+    // ungrouped frame) or one in five (grouped by five) they cost more.
+    const std::string sent = "BJ1SBXW2ATLMDEAAAA6A";
+    std::vector<float> evidence = Keyed(sent);
+    const std::size_t lastDot = test::KeyedStartHop(sent, 18) + 10 * DotHops;
+    std::fill_n(evidence.begin() + static_cast<std::ptrdiff_t>(lastDot), DotHops, -0.6F);
+    const FrameGrammar beacon(BeaconFrameFormat());
+    TextGrammar grammar = beacon.grammar();
+    EXPECT_EQ(Read(evidence, grammar), "BJ1SBXW2ATLMDEAAAABA");
+    grammar.wordGapShare = 0.01;
+    EXPECT_EQ(Read(evidence, grammar), sent);
+    // Word gaps as common as in a frame grouped by five: the evidence of
+    // the faded dot decides again.
+    grammar.wordGapShare = 0.2;
+    EXPECT_EQ(Read(evidence, grammar), "BJ1SBXW2ATLMDEAAAABA");
+}
+
 TEST(FrameGrammar, TheHeadIsFoundDespiteStrayLostOrMisreadCharacters)
 {
     const FrameGrammar beacon(BeaconFrameFormat());
