@@ -213,8 +213,8 @@ constexpr std::array ConditionTable{
               SimPass<Receiver<2000>>},
     Condition{"close", "frames 0.5-2 s apart", SnrSet::Given, SimPass<CloseFrames>},
     Condition{"steady", "steady tone: no Doppler, no wander", SnrSet::Given, SimPass<Steady>},
-    Condition{"grouped", "frames keyed in groups of five, a word gap between groups",
-              SnrSet::Given, GroupedPass},
+    Condition{"grouped", "frames keyed in groups of five, a word gap between groups", SnrSet::Given,
+              GroupedPass},
     Condition{"ebook2cw", "frames keyed by ebook2cw (MP3), clean and with white noise",
               SnrSet::CleanAndGiven, MakeEbook2cwPass},
 };

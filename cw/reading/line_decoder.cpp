@@ -81,14 +81,15 @@ struct FrameReading
 
 // The share of word gaps among the gaps between characters [from, to) of a
 // reading, within the settings' bounds.
-double WordGapShare(const SoftReading &reading, std::size_t from, std::size_t to,
-                    const LineSettings &settings)
+double ObservedWordGapShare(const SoftReading &reading, std::size_t from, std::size_t to,
+                            const LineSettings &settings)
 {
-    const std::size_t gaps = to - std::min(to, from + 1);
-    const auto words = static_cast<std::size_t>(
-        std::count_if(reading.characters.begin() + static_cast<std::ptrdiff_t>(from + 1),
-                      reading.characters.begin() + static_cast<std::ptrdiff_t>(std::max(to, from + 1)),
-                      [](const SoftReading::Character &c) { return c.blankBefore; }));
+    std::size_t gaps = 0;
+    std::size_t words = 0;
+    for (std::size_t c = from + 1; c < to; ++c) {
+        ++gaps;
+        words += reading.characters[c].blankBefore ? 1 : 0;
+    }
     // Half a gap of each kind unseen, so that a short line says little.
     const double share = (static_cast<double>(words) + 0.5) / (static_cast<double>(gaps) + 1.0);
     return std::clamp(share, settings.leastWordGapShare, settings.mostWordGapShare);
@@ -96,8 +97,7 @@ double WordGapShare(const SoftReading &reading, std::size_t from, std::size_t to
 
 FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
                          const MorseTiming &timing, const FrameGrammar &frameGrammar,
-                         const ReadingSettings &settings, float characterCost,
-                         double wordGapShare)
+                         const ReadingSettings &settings, float characterCost, double wordGapShare)
 {
     TextGrammar grammar = frameGrammar.grammar();
     grammar.characterCost = characterCost;
@@ -194,7 +194,7 @@ void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> sha
         begin = std::max(begin, (first.endHop(headFrom - 1) + first.beginHop(headFrom)) / 2);
     }
     const std::size_t end = std::min(evidence.size(), first.endHop(to - 1) + margin);
-    const double wordGapShare = WordGapShare(first, headFrom, to, options.settings.lines);
+    const double wordGapShare = ObservedWordGapShare(first, headFrom, to, options.settings.lines);
     const FrameReading read = ReadFrame(evidence.subspan(begin, end - begin), hopSeconds, timing,
                                         *frameGrammar, options.settings, wordGapShare);
     const SoftReading &frame = read.reading;
