@@ -37,6 +37,8 @@ std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSecon
     const std::size_t levelStep = HopsIn(settings.levelStepSeconds, hopSeconds);
     const std::vector<float> levels =
         SlidingPercentile(envelope, levelStep, halfWindow, settings.onPercentile);
+    const std::vector<float> highs =
+        SlidingPercentile(envelope, levelStep, halfWindow, settings.highPercentile);
     const std::vector<float> peaks =
         SlidingPercentile(envelope, 1, HopsIn(settings.peakSeconds, hopSeconds), 1.0);
     std::vector<float> evidence(envelope.size());
@@ -44,7 +46,8 @@ std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSecon
         // The tone's power over the noise with the key down: noise alone
         // averages 1, what lies above it is the tone.
         const double percentileOn =
-            std::max(settings.minOnLevel, double{levels[i / levelStep]} - 1.0);
+            std::max({settings.minOnLevel, double{levels[i / levelStep]} - 1.0,
+                      settings.highShare * (double{highs[i / levelStep]} - 1.0)});
         const double on =
             std::max(percentileOn, std::min(settings.peakShare * (double{peaks[i]} - 1.0),
                                             settings.peakRise * percentileOn));

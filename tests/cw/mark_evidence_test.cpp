@@ -91,4 +91,48 @@ TEST(MarkEvidence, AGapBetweenDitsThatNoiseLiftedWeighsAgainstAMark)
     EXPECT_LT(gap, -3.0F);
 }
 
+TEST(MarkEvidence, AGapWhereFewMarksAreKeyedStillWeighsAgainstAMark)
+{
+    // An "I" between two "E"s, word gaps between them, as a frame keyed in
+    // groups may hold: in a second around it the key is down under a fifth
+    // of the time, so the key-down level cannot come from the envelope's
+    // marks by their share of the time. The gap inside the "I" is noise.
+    constexpr double Hop = 0.005;
+    constexpr float Plateau = 15.0F;
+    constexpr std::size_t DotHops = 10;
+    constexpr std::size_t WindowHops = 6;
+    std::vector<float> keyed;
+    const auto key = [&](std::size_t dots, float value) {
+        keyed.insert(keyed.end(), dots * DotHops, value);
+    };
+    for (int group = 0; group < 8; ++group) {
+        key(1, 1.0F); // E
+        key(7, 0.0F);
+        key(1, 1.0F); // I
+        key(1, 0.0F);
+        key(1, 1.0F);
+        key(7, 0.0F);
+    }
+    std::vector<float> envelope(keyed.size(), 1.0F);
+    for (std::size_t i = WindowHops; i < keyed.size(); ++i) {
+        float amplitude = 0.0F;
+        for (std::size_t j = i - WindowHops; j < i; ++j) {
+            amplitude += keyed[j] / static_cast<float>(WindowHops);
+        }
+        envelope[i] = std::max(1.0F, Plateau * amplitude * amplitude);
+    }
+    // The gap inside the fourth group's "I", where the window holds neither dit.
+    const std::size_t groupHops = 18 * DotHops;
+    const std::size_t gapFrom = 3 * groupHops + 9 * DotHops + WindowHops;
+    const std::size_t gapTo = gapFrom + DotHops - WindowHops;
+    ASSERT_EQ(envelope[gapFrom], 1.0F);
+    ASSERT_EQ(envelope[gapTo - 1], 1.0F);
+
+    const std::vector<float> evidence = MarkEvidence(envelope, Hop);
+    const float gap = std::accumulate(evidence.begin() + static_cast<std::ptrdiff_t>(gapFrom),
+                                      evidence.begin() + static_cast<std::ptrdiff_t>(gapTo), 0.0F);
+    // More than a doubtful character's two nats against a dah over the "I".
+    EXPECT_LT(gap, -2.0F) << "level from the marks' share of the time alone: next to nothing";
+}
+
 } // namespace
