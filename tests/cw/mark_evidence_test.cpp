@@ -12,6 +12,24 @@ namespace {
 
 using namespace orvanta::cw;
 
+constexpr std::size_t WindowHops = 6; // the coherent envelope's 30 ms window
+
+// Keying (1 down, 0 up per hop) as the coherent window shows it without
+// noise: plateau times the squared share of the window's hops keyed, noise
+// alone at 1.
+std::vector<float> Windowed(const std::vector<float> &keyed, float plateau)
+{
+    std::vector<float> envelope(keyed.size(), 1.0F);
+    for (std::size_t i = WindowHops; i < keyed.size(); ++i) {
+        float amplitude = 0.0F;
+        for (std::size_t j = i - WindowHops; j < i; ++j) {
+            amplitude += keyed[j] / static_cast<float>(WindowHops);
+        }
+        envelope[i] = std::max(1.0F, plateau * amplitude * amplitude);
+    }
+    return envelope;
+}
+
 TEST(MarkEvidence, LogBesselI0MatchesTheLibraryOnBothSidesOfItsSeam)
 {
     for (const double x : {0.0, 0.3, 1.0, 2.5, 3.74, 3.76, 8.0, 40.0, 300.0}) {
@@ -57,7 +75,6 @@ TEST(MarkEvidence, AGapBetweenDitsThatNoiseLiftedWeighsAgainstAMark)
     constexpr double Hop = 0.005;
     constexpr float Plateau = 30.0F;
     constexpr std::size_t DotHops = 10;
-    constexpr std::size_t WindowHops = 6;
     constexpr std::size_t CharacterHops = 12 * DotHops; // five dits, their gaps and a character's
     std::vector<float> keyed;
     for (int character = 0; character < 12; ++character) {
@@ -67,14 +84,7 @@ TEST(MarkEvidence, AGapBetweenDitsThatNoiseLiftedWeighsAgainstAMark)
         }
         keyed.insert(keyed.end(), 2 * DotHops, 0.0F);
     }
-    std::vector<float> envelope(keyed.size(), 1.0F);
-    for (std::size_t i = WindowHops; i < keyed.size(); ++i) {
-        float amplitude = 0.0F;
-        for (std::size_t j = i - WindowHops; j < i; ++j) {
-            amplitude += keyed[j] / static_cast<float>(WindowHops);
-        }
-        envelope[i] = std::max(1.0F, Plateau * amplitude * amplitude);
-    }
+    std::vector<float> envelope = Windowed(keyed, Plateau);
     // The middle of the gap after the sixth character's second dit, where
     // the window holds neither dit.
     const std::size_t gapMiddle = 6 * CharacterHops + 3 * DotHops + WindowHops / 2 + DotHops / 2;
@@ -100,7 +110,6 @@ TEST(MarkEvidence, AGapWhereFewMarksAreKeyedStillWeighsAgainstAMark)
     constexpr double Hop = 0.005;
     constexpr float Plateau = 15.0F;
     constexpr std::size_t DotHops = 10;
-    constexpr std::size_t WindowHops = 6;
     std::vector<float> keyed;
     const auto key = [&](std::size_t dots, float value) {
         keyed.insert(keyed.end(), dots * DotHops, value);
@@ -113,14 +122,7 @@ TEST(MarkEvidence, AGapWhereFewMarksAreKeyedStillWeighsAgainstAMark)
         key(1, 1.0F);
         key(7, 0.0F);
     }
-    std::vector<float> envelope(keyed.size(), 1.0F);
-    for (std::size_t i = WindowHops; i < keyed.size(); ++i) {
-        float amplitude = 0.0F;
-        for (std::size_t j = i - WindowHops; j < i; ++j) {
-            amplitude += keyed[j] / static_cast<float>(WindowHops);
-        }
-        envelope[i] = std::max(1.0F, Plateau * amplitude * amplitude);
-    }
+    std::vector<float> envelope = Windowed(keyed, Plateau);
     // The gap inside the fourth group's "I", where the window holds neither dit.
     const std::size_t groupHops = 18 * DotHops;
     const std::size_t gapFrom = 3 * groupHops + 9 * DotHops + WindowHops;
