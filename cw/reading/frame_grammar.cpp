@@ -71,13 +71,33 @@ std::optional<std::size_t> FrameGrammar::nextHeadAt(std::string_view text) const
     if (m_format.head.empty() || m_format.length <= reach) {
         return std::nullopt;
     }
-    for (std::size_t offset = m_format.length - reach; offset < text.size(); ++offset) {
+    // Edits to a head starting at offset; more than allowed where none can.
+    const auto editsAt = [&](std::size_t offset) {
         // The head itself, not a head that ends in the text's last characters.
-        if (text.size() - offset + edits >= m_format.head.size() &&
-            headEdits(text.substr(offset)) <= edits &&
-            m_format.head.front().find(text[offset]) != std::string::npos) {
-            return offset;
+        if (text.size() - offset + edits < m_format.head.size() ||
+            m_format.head.front().find(text[offset]) == std::string::npos) {
+            return edits + 1;
         }
+        return headEdits(text.substr(offset));
+    };
+    for (std::size_t offset = m_format.length - reach; offset < text.size(); ++offset) {
+        std::size_t fewest = editsAt(offset);
+        if (fewest > edits) {
+            continue;
+        }
+        // The first fit may still begin in the frame's own closing: "BAR"
+        // then "BJ1S" is a head with "AR" and a "B" too many. Of the starts
+        // within as many characters, the one the head fits best.
+        std::size_t best = offset;
+        for (std::size_t later = offset + 1; later <= offset + edits && later < text.size();
+             ++later) {
+            const std::size_t laterEdits = editsAt(later);
+            if (laterEdits < fewest) {
+                fewest = laterEdits;
+                best = later;
+            }
+        }
+        return best;
     }
     return std::nullopt;
 }

@@ -2,10 +2,12 @@
 #include "cw/morse/morse_table.h"
 #include "cw/reading/frame_grammar.h"
 #include "cw/reading/soft_sequence.h"
+#include "sim/beacon_text.h"
 #include "tests/cw/keyed_evidence.h"
 
 #include <array>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,31 @@ TEST(FrameGrammar, TheHeadIsFoundDespiteStrayLostOrMisreadCharacters)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(beacon.headAt(c.text), c.head);
+    }
+}
+
+TEST(FrameGrammar, TheNextFrameStartsAtItsHeadNotInTheClosingBeforeIt)
+{
+    // Frames close together read as one line: the next one's head is where
+    // the line is split. A frame ending "...BAR" then "BJ1S..." also holds a
+    // head three edits from the "B" before the closing "AR".
+    const FrameGrammar beacon(BeaconFrameFormat());
+    std::string frame = orvanta::sim::MakeBeaconFrames(2, 7)[0];
+    frame.replace(frame.size() - 3, 1, "B");
+    const std::string next = orvanta::sim::MakeBeaconFrames(2, 7)[1];
+    const struct
+    {
+        std::string text;
+        std::optional<std::size_t> at;
+    } cases[] = {
+        {frame + next, frame.size()},
+        {frame + "E" + next, frame.size() + 1}, // a stray mark between them
+        {frame + next.substr(0, 4) + "T" + next.substr(5), frame.size()}, // one misread
+        {frame, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(beacon.nextHeadAt(c.text), c.at);
     }
 }
 
