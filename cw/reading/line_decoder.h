@@ -65,7 +65,7 @@ struct LineSettings
     // found them between its characters (TextGrammar::wordGapShare), kept
     // within these bounds: the first reading can miss or invent a few.
     // With none found, a gap of five dots (a character's last dot faded)
-    // costs 2-3 nats more than with either length as likely.
+    // costs some 4 nats more than with either length as likely.
     double leastWordGapShare = 0.01;
     double mostWordGapShare = 0.5;
 };
