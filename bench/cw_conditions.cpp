@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace orvanta::bench {
 
@@ -27,8 +28,16 @@ template <typename T, std::size_t N> T Pick(Random &random, const std::array<T, 
     return items[std::uniform_int_distribution<std::size_t>(0, N - 1)(random)];
 }
 
-// A pass of today's channel changed by shape; shape may add other stations' texts.
-template <void (*shape)(sim::ChannelSettings &, Random &, Pass &)>
+std::string AsSent(const std::string &frame)
+{
+    return frame;
+}
+
+// A pass of today's channel changed by shape, each frame keyed as keyedAs
+// writes it (pass.frames stay as the frames are read); shape may add other
+// stations' texts.
+template <void (*shape)(sim::ChannelSettings &, Random &, Pass &),
+          std::string (*keyedAs)(const std::string &) = AsSent>
 Pass SimPass(const PassRequest &request)
 {
     Random random(request.seed);
@@ -36,35 +45,27 @@ Pass SimPass(const PassRequest &request)
     pass.frames = sim::MakeBeaconFrames(request.frames, random());
     sim::ChannelSettings channel = TodayChannel(random, request.snrDb);
     shape(channel, random, pass);
-    pass.samples = sim::MakePass(pass.frames, channel, &pass.truth);
+    std::vector<std::string> keyed;
+    std::transform(pass.frames.begin(), pass.frames.end(), std::back_inserter(keyed), keyedAs);
+    pass.samples = sim::MakePass(keyed, channel, &pass.truth);
     return pass;
 }
 
 void AsToday(sim::ChannelSettings &, Random &, Pass &) {}
 
-// Today's channel with each frame keyed in groups of five characters, a word
-// gap between groups, as a beacon may send them; pass.frames stay as the
-// frames are read, without blanks.
-Pass GroupedPass(const PassRequest &request)
+// A frame in groups of five characters, a word gap between groups, as a
+// beacon may send them.
+std::string InGroups(const std::string &frame)
 {
     constexpr std::size_t GroupLength = 5;
-    Random random(request.seed);
-    Pass pass;
-    pass.frames = sim::MakeBeaconFrames(request.frames, random());
-    const sim::ChannelSettings channel = TodayChannel(random, request.snrDb);
-    std::vector<std::string> keyed;
-    for (const std::string &frame : pass.frames) {
-        std::string grouped;
-        for (std::size_t i = 0; i < frame.size(); ++i) {
-            if (i > 0 && i % GroupLength == 0) {
-                grouped += ' ';
-            }
-            grouped += frame[i];
+    std::string grouped;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        if (i > 0 && i % GroupLength == 0) {
+            grouped += ' ';
         }
-        keyed.push_back(std::move(grouped));
+        grouped += frame[i];
     }
-    pass.samples = sim::MakePass(keyed, channel, &pass.truth);
-    return pass;
+    return grouped;
 }
 
 void Silent(sim::ChannelSettings &channel, Random &, Pass &)
@@ -214,7 +215,7 @@ constexpr std::array ConditionTable{
     Condition{"close", "frames 0.5-2 s apart", SnrSet::Given, SimPass<CloseFrames>},
     Condition{"steady", "steady tone: no Doppler, no wander", SnrSet::Given, SimPass<Steady>},
     Condition{"grouped", "frames keyed in groups of five, a word gap between groups", SnrSet::Given,
-              GroupedPass},
+              SimPass<AsToday, InGroups>},
     Condition{"ebook2cw", "frames keyed by ebook2cw (MP3), clean and with white noise",
               SnrSet::CleanAndGiven, MakeEbook2cwPass},
 };

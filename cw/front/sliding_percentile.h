@@ -16,4 +16,11 @@ namespace orvanta::cw {
 [[nodiscard]] std::vector<float> SlidingPercentile(std::span<const float> values, std::size_t step,
                                                    std::size_t halfWindow, double fraction);
 
+// The same for several fractions of the same windows, in ascending order:
+// one result per fraction, each window gathered and ordered once.
+[[nodiscard]] std::vector<std::vector<float>> SlidingPercentiles(std::span<const float> values,
+                                                                 std::size_t step,
+                                                                 std::size_t halfWindow,
+                                                                 std::span<const double> fractions);
+
 } // namespace orvanta::cw

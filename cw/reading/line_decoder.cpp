@@ -95,13 +95,21 @@ double ObservedWordGapShare(const SoftReading &reading, std::size_t from, std::s
     return std::clamp(share, settings.leastWordGapShare, settings.mostWordGapShare);
 }
 
-FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
-                         const MorseTiming &timing, const FrameGrammar &frameGrammar,
-                         const ReadingSettings &settings, float characterCost, double wordGapShare)
+// The frame's grammar read at a price per character, with word gaps as common
+// as given.
+TextGrammar FrameText(const FrameGrammar &frameGrammar, float characterCost, double wordGapShare)
 {
     TextGrammar grammar = frameGrammar.grammar();
     grammar.characterCost = characterCost;
     grammar.wordGapShare = wordGapShare;
+    return grammar;
+}
+
+FrameReading ReadFrameAt(std::span<const float> evidence, double hopSeconds,
+                         const MorseTiming &timing, const FrameGrammar &frameGrammar,
+                         const ReadingSettings &settings, float characterCost, double wordGapShare)
+{
+    const TextGrammar grammar = FrameText(frameGrammar, characterCost, wordGapShare);
     FrameReading frame{
         DecodeSoft(evidence, hopSeconds, timing, grammar, settings.soft), {}, characterCost};
     frame.text = std::string(frameGrammar.skippedHead(frame.reading.openingSlot)) +
@@ -207,9 +215,7 @@ void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> sha
     const std::size_t length = frameGrammar->end(text);
     // The skipped head characters are fixed: known though not heard.
     const std::span<const float> span = evidence.subspan(begin, end - begin);
-    TextGrammar frameText = frameGrammar->grammar();
-    frameText.characterCost = read.characterCost;
-    frameText.wordGapShare = wordGapShare;
+    const TextGrammar frameText = FrameText(*frameGrammar, read.characterCost, wordGapShare);
     // Only the frame's own characters are weighed: what the reading ran on
     // into after the closing ones is read again as a line of its own.
     const SoftReading own = Slice(frame, 0, length - skipped.size());

@@ -4,6 +4,7 @@
 #include "cw/hops.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orvanta::cw {
@@ -35,10 +36,11 @@ std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSecon
 {
     const auto halfWindow = HopsIn(0.5 * settings.levelWindowSeconds, hopSeconds);
     const std::size_t levelStep = HopsIn(settings.levelStepSeconds, hopSeconds);
-    const std::vector<float> levels =
-        SlidingPercentile(envelope, levelStep, halfWindow, settings.onPercentile);
-    const std::vector<float> highs =
-        SlidingPercentile(envelope, levelStep, halfWindow, settings.highPercentile);
+    const std::array fractions{settings.onPercentile, settings.highPercentile};
+    const std::vector<std::vector<float>> percentiles =
+        SlidingPercentiles(envelope, levelStep, halfWindow, fractions);
+    const std::vector<float> &levels = percentiles[0];
+    const std::vector<float> &highs = percentiles[1];
     const std::vector<float> peaks =
         SlidingPercentile(envelope, 1, HopsIn(settings.peakSeconds, hopSeconds), 1.0);
     std::vector<float> evidence(envelope.size());

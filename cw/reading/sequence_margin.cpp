@@ -56,12 +56,11 @@ class Chain
         after.next = slots.size();
         after.barred = none;
         slots.push_back(after);
-        TextGrammar grammar;
+        // The reading's grammar but for its slots: what it assumes of gaps
+        // and prices holds for the neighbourhood too.
+        TextGrammar grammar = like;
         grammar.characterSlots = slots;
         grammar.openingSlots = 1;
-        grammar.blanks = like.blanks;
-        grammar.characterCost = like.characterCost;
-        grammar.wordGapShare = like.wordGapShare;
         grammar.closingSlot = slots.size() - 1;
         return BestReadingScore(evidence, hopSeconds, timing, grammar, settings);
     }
