@@ -132,6 +132,22 @@ void Contact(sim::ChannelSettings &channel, Random &random, Pass &pass)
     }
 }
 
+// A beacon dwelling beside one station of a contact, 45-90 Hz away (where
+// the spectrum's bins no longer part them, though the tones are apart) and
+// 6 dB weaker; the other station elsewhere, as in Contact.
+void StationBeside(sim::ChannelSettings &channel, Random &random, Pass &pass)
+{
+    Steady(channel, random, pass);
+    Contact(channel, random, pass);
+    const double side = Coin(random) ? 1.0 : -1.0;
+    const double besideHz = channel.toneHz + side * Uniform(random, 45.0, 90.0);
+    // Overs alternate between the two stations: the even ones are the first's.
+    for (std::size_t i = 0; i < channel.others.size(); i += 2) {
+        channel.others[i].toneHz = besideHz;
+        channel.others[i].levelDb = -6.0;
+    }
+}
+
 // The beacon beside a carrier while stations key elsewhere: their keying
 // must not make the beacon's look like the carrier pumped by an AGC.
 void ContactBesideCarrier(sim::ChannelSettings &channel, Random &random, Pass &pass)
@@ -206,6 +222,9 @@ constexpr std::array ConditionTable{
     Condition{"contact-carrier40",
               "the contact beside a steady tone, a carrier 40 Hz from the tone, as strong",
               SnrSet::Given, SimPass<ContactBesideCarrier>},
+    Condition{"station-beside",
+              "steady tone, one station of a contact 45-90 Hz beside it, 6 dB weaker",
+              SnrSet::Given, SimPass<StationBeside>},
     Condition{"fading", "deep spin fading: 15-20 dB nulls every 3-10 s", SnrSet::Given,
               SimPass<DeepFading>},
     Condition{"agc-fast", "SSB filter 300-2700 Hz, AGC decay 0.3 s", SnrSet::Given,

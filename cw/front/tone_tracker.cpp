@@ -380,12 +380,21 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
     // beyond it is another tone's skirt, whether or not a channel follows
     // that tone: the track's own tone is the fine peak within half the span
     // of where it should be, and with none there it is silent; either way
-    // the track does not walk down the skirt onto the other.
+    // the track does not walk down the skirt onto the other. Keying that
+    // peaks further off than half the span is no move of a slow tone
+    // either: while it fades, a station 45-60 Hz away lifts the bins
+    // between them above it, and a track that took that peak drifted fast
+    // enough to leave the slow rules and ran onto the station, reading its
+    // marks into the frame. There the fine peak near the track places it
+    // when there is one; a very strong tone's keyed power is flat over
+    // several bins and may peak that far off with none.
+    const double hz = toHz(m_bin);
+    const double reach = 0.5 * m_settings.searchHz;
+    const bool atEnd = local == from || local == to;
+    const bool away = std::abs(toHz(static_cast<double>(local)) - hz) > reach;
+    const bool skirt = slow && !fine.empty() && atEnd;
     std::optional<FineKeying::Peak> ownPeak;
-    const bool skirt = slow && (local == from || local == to) && !fine.empty();
-    if (skirt) {
-        const double hz = toHz(m_bin);
-        const double reach = 0.5 * m_settings.searchHz;
+    if (slow && !fine.empty() && (atEnd || away)) {
         ownPeak = fine.peakWithin(hz - reach, hz + reach, m_settings.keepScore);
     }
     if (localScore < m_settings.keepScore || leakage || (skirt && !ownPeak)) {
