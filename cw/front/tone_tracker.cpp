@@ -346,7 +346,7 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
     // Near another track the search's maps run the two tones into one: the
     // fine maps place this one, on its side of the midpoint.
     const bool slow =
-        std::abs(m_rate * m_binHz / m_blockSeconds) < m_settings.partedDriftHzPerSecond;
+        std::abs(m_rate * m_binHz / m_blockSeconds) <= m_settings.partedDriftHzPerSecond;
     const bool nearOther =
         slow && std::any_of(others.begin(), others.end(), [&](const NeighbourTrack &other) {
             const double apart = std::abs(other.claimedHz - toHz(m_bin));
@@ -400,7 +400,8 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
     if (localScore < m_settings.keepScore || leakage || (skirt && !ownPeak)) {
         m_silentSeconds += m_blockSeconds;
     } else if (!m_crossing) {
-        moveToward(ownPeak ? toBin(ownPeak->hz) : refinedPeak(placing, local), sought);
+        moveToward(ownPeak ? toBin(ownPeak->hz) : refinedPeak(placing, local), sought,
+                   ownPeak ? m_settings.partedDriftHzPerSecond : m_settings.maxDriftHzPerSecond);
     } else {
         // A shared peak would pull the track onto the other signal: it coasts.
         m_silentSeconds = 0.0;
@@ -441,14 +442,14 @@ double ToneTracker::followParted(const FineKeying &fine, std::span<const Neighbo
     if (score < m_settings.keepScore) {
         m_silentSeconds += m_blockSeconds;
     } else {
-        moveToward(toBin(peak->hz), sought);
+        moveToward(toBin(peak->hz), sought, m_settings.partedDriftHzPerSecond);
     }
     return score;
 }
 
-void ToneTracker::moveToward(double bin, Band sought)
+void ToneTracker::moveToward(double bin, Band sought, double mostHzPerSecond)
 {
-    const double maxRate = m_settings.maxDriftHzPerSecond * m_blockSeconds / m_binHz;
+    const double maxRate = mostHzPerSecond * m_blockSeconds / m_binHz;
     const double residual = bin - m_bin;
     m_bin += m_settings.alpha * residual;
     m_rate = std::clamp(m_rate + m_settings.beta * residual, -maxRate, maxRate);

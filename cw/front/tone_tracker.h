@@ -99,10 +99,14 @@ struct ToneTrackerSettings
     // on their side of the midpoint between them. Further apart than
     // sameSignalHz, so that neither takes the other for its own signal.
     double partedHz = 45.0;
-    // Only tracks drifting slower than this are parted so: a tone drifting
-    // tens of hertz a second (a Doppler path crossing a station) is smeared
-    // over as much in the fine maps' second, and their peak falls behind
-    // it; such tracks keep the search's maps and their crossing rules.
+    // Only tracks drifting no faster than this are parted so: a tone
+    // drifting tens of hertz a second (a Doppler path crossing a station) is
+    // smeared over as much in the fine maps' second, and their peak falls
+    // behind it; such tracks keep the search's maps and their crossing
+    // rules. A track the fine maps place keeps its drift within this: a few
+    // moves toward noise or the other's skirt while its own tone pauses
+    // must not make it a fast track, which the search's maps then carry onto
+    // the other tone.
     double partedDriftHzPerSecond = 8.0;
     // Another track this near shares the envelope's passband: the coherent
     // window (40 ms with the mixer's taper) has its first null at 40 Hz and
@@ -248,8 +252,9 @@ class ToneTracker
     // midpoint to each near track; the fine score there.
     double followParted(const FineKeying &fine, std::span<const NeighbourTrack> others,
                         Band sought);
-    // The alpha-beta step toward the tone's peak at a bin.
-    void moveToward(double bin, Band sought);
+    // The alpha-beta step toward the tone's peak at a bin, the drift held
+    // within mostHzPerSecond.
+    void moveToward(double bin, Band sought, double mostHzPerSecond);
     // A track at the band's edge stops there, its drift with it.
     void keepWithin(Band sought);
     // Hands the track to the best bin, once it has outscored the track long enough.

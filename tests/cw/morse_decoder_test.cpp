@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -274,34 +275,47 @@ TEST(MorseDecoder, ABeaconDwellingBesideAKeyingStationIsReadApartFromIt)
     EXPECT_EQ(frameLines, 1U);
 }
 
-// While the dwelling beacon fades, a station 45 Hz away and 6 dB weaker lifts
-// the spectrum's bins between them above the beacon's own: the track must not
-// take that for its tone and run onto the station, whose marks then read as a
-// wrong frame.
+// While the dwelling beacon fades, a station 45-50 Hz away and 6 dB weaker
+// lifts the spectrum's bins between them above the beacon's own: the track
+// must not take that for its tone and run onto the station, whose marks then
+// read as a wrong frame; nor may the station's track, moved a little toward
+// the beacon while the station pauses, gather drift enough to be carried
+// onto the beacon.
 TEST(MorseDecoder, ABeaconFadingBesideAStationKeepsToItsOwnTone)
 {
-    const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 9);
-    sim::ChannelSettings channel;
-    channel.snrDb = 6.0;
-    channel.seed = 109;
-    channel.dopplerHz = 0.0;
-    channel.wanderHz = 0.0;
-    channel.fadeDb = 6.0;
-    channel.fadePeriodSeconds = 7.0;
-    const std::string over = "BG4SPP DE JA7ZLO GM TNX FER CALL UR RST 579 579 K";
-    for (const double start : {9.0, 29.0, 49.0, 69.0}) {
-        channel.others.push_back({over, start, channel.toneHz + 45.0, -6.0, {}});
+    struct Case
+    {
+        unsigned frameSeed;
+        std::uint64_t channelSeed;
+        double stationHz; // [Hz] above the beacon
+        double firstOver; // [s]
+    };
+    for (const Case &c : {Case{9, 109, 45.0, 9.0}, Case{2, 102, 50.0, 7.0}}) {
+        SCOPED_TRACE(c.stationHz);
+        const std::vector<std::string> frames = sim::MakeBeaconFrames(1, c.frameSeed);
+        sim::ChannelSettings channel;
+        channel.snrDb = 6.0;
+        channel.seed = c.channelSeed;
+        channel.dopplerHz = 0.0;
+        channel.wanderHz = 0.0;
+        channel.fadeDb = 6.0;
+        channel.fadePeriodSeconds = 7.0;
+        const std::string over = "BG4SPP DE JA7ZLO GM TNX FER CALL UR RST 579 579 K";
+        for (const double start : {0.0, 20.0, 40.0, 60.0}) {
+            channel.others.push_back(
+                {over, c.firstOver + start, channel.toneHz + c.stationHz, -6.0, {}});
+        }
+        const std::vector<DecodedLine> lines =
+            DecodeLinesInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
+        std::size_t frameLines = 0;
+        for (const DecodedLine &line : lines) {
+            SCOPED_TRACE(line.text);
+            const std::string text = WithoutBlanks(line.text);
+            frameLines += text == frames[0] ? 1 : 0;
+            EXPECT_FALSE(text.starts_with("BJ1S") && text != frames[0] && line.doubtful == 0);
+        }
+        EXPECT_EQ(frameLines, 1U);
     }
-    const std::vector<DecodedLine> lines =
-        DecodeLinesInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
-    std::size_t frameLines = 0;
-    for (const DecodedLine &line : lines) {
-        SCOPED_TRACE(line.text);
-        const std::string text = WithoutBlanks(line.text);
-        frameLines += text == frames[0] ? 1 : 0;
-        EXPECT_FALSE(text.starts_with("BJ1S") && text != frames[0] && line.doubtful == 0);
-    }
-    EXPECT_EQ(frameLines, 1U);
 }
 
 // Where another tracked tone came near enough to key into a transmission's
