@@ -67,8 +67,21 @@ std::optional<std::size_t> FrameGrammar::headAt(std::string_view text) const
 std::optional<std::size_t> FrameGrammar::nextHeadAt(std::string_view text) const
 {
     const std::size_t reach = m_settings.nextHeadReach;
+    if (m_format.length <= reach) {
+        return std::nullopt;
+    }
+    return headFrom(text, m_format.length - reach);
+}
+
+std::optional<std::size_t> FrameGrammar::laterHeadAt(std::string_view text) const
+{
+    return headFrom(text, m_settings.maxLeadingCharacters + 1);
+}
+
+std::optional<std::size_t> FrameGrammar::headFrom(std::string_view text, std::size_t first) const
+{
     const std::size_t edits = m_settings.maxNextHeadEdits;
-    if (m_format.head.empty() || m_format.length <= reach) {
+    if (m_format.head.empty()) {
         return std::nullopt;
     }
     // Edits to a head starting at offset; more than allowed where none can.
@@ -80,7 +93,7 @@ std::optional<std::size_t> FrameGrammar::nextHeadAt(std::string_view text) const
         }
         return headEdits(text.substr(offset));
     };
-    for (std::size_t offset = m_format.length - reach; offset < text.size(); ++offset) {
+    for (std::size_t offset = first; offset < text.size(); ++offset) {
         std::size_t fewest = editsAt(offset);
         if (fewest > edits) {
             continue;

@@ -59,6 +59,11 @@ class FrameGrammar
     // of a frame is long enough to hold near-heads by chance.
     [[nodiscard]] std::optional<std::size_t> nextHeadAt(std::string_view text) const;
 
+    // Where a frame's head starts further into text (blanks removed) than
+    // headAt() looks, as strictly as nextHeadAt(): a station's text (or
+    // noise) read straight into a frame, with no silence between them.
+    [[nodiscard]] std::optional<std::size_t> laterHeadAt(std::string_view text) const;
+
     // The grammar for soft decoding: no blanks; the reading may open a
     // character or two into the head, where the head's characters are fixed.
     [[nodiscard]] TextGrammar grammar() const;
@@ -87,6 +92,10 @@ class FrameGrammar
 
   private:
     [[nodiscard]] std::size_t headEdits(std::string_view text) const;
+    // The first start at or after first where the head fits within
+    // maxNextHeadEdits (the best fit among the starts just after it).
+    [[nodiscard]] std::optional<std::size_t> headFrom(std::string_view text,
+                                                      std::size_t first) const;
 
     FrameFormat m_format;
     FrameReadingSettings m_settings;

@@ -176,6 +176,16 @@ void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> sha
     const std::optional<std::size_t> head =
         frameGrammar != nullptr ? frameGrammar->headAt(compact) : std::nullopt;
     if (!head) {
+        // Another station's text run straight into a frame: each a line.
+        if (const std::optional<std::size_t> later =
+                frameGrammar != nullptr ? frameGrammar->laterHeadAt(compact) : std::nullopt) {
+            const std::size_t split = from + *later;
+            AddLines(evidence, shared, hopSeconds, first, from, split, overall, options,
+                     frameGrammar, lines);
+            AddLines(evidence, shared, hopSeconds, first, split, to, overall, options, frameGrammar,
+                     lines);
+            return;
+        }
         add(ReadingText(first, from, to), first.beginHop(from));
         return;
     }

@@ -275,6 +275,22 @@ TEST(MorseDecoder, ABeaconDwellingBesideAKeyingStationIsReadApartFromIt)
     EXPECT_EQ(frameLines, 1U);
 }
 
+// Text keyed straight into a frame, with no silence between them (another
+// station's, read through the beacon's envelope as it stops): two lines, the
+// frame read as one.
+TEST(MorseDecoder, TextRunStraightIntoAFrameGivesTheFrameALineOfItsOwn)
+{
+    const std::string frame = sim::MakeBeaconFrames(1, 5)[0];
+    sim::ChannelSettings channel;
+    channel.snrDb = 10.0;
+    channel.seed = 5;
+    const std::vector<std::string> lines = DecodeInChunks(
+        sim::MakePass({"CQ CQ DE JA7ZLO K " + frame}, channel), channel.sampleRateHz, 4096);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0], "CQ CQ DE JA7ZLO K");
+    EXPECT_EQ(lines[1], frame);
+}
+
 // While the dwelling beacon fades, a station 45-50 Hz away and 6 dB weaker
 // lifts the spectrum's bins between them above the beacon's own: the track
 // must not take that for its tone and run onto the station, whose marks then

@@ -159,6 +159,29 @@ TEST(FrameGrammar, TheNextFrameStartsAtItsHeadNotInTheClosingBeforeIt)
     }
 }
 
+TEST(FrameGrammar, AHeadFurtherIntoTheLineIsFoundAsStrictlyAsTheNextFrames)
+{
+    // Another station's text read straight into a frame: the frame starts
+    // at its head, wherever that is; a mention of the call sign is no head.
+    const FrameGrammar beacon(BeaconFrameFormat());
+    const std::string frame = orvanta::sim::MakeBeaconFrames(1, 7)[0];
+    const std::string over = "CQCQDEJA7ZLOK";
+    const struct
+    {
+        std::string text;
+        std::optional<std::size_t> at;
+    } cases[] = {
+        {over + frame, over.size()},
+        {over + frame.substr(0, 4) + "T" + frame.substr(5), over.size()}, // one misread
+        {over + "DEBJ1SBK", std::nullopt},
+        {frame, std::nullopt}, // at the start: headAt()'s
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(beacon.laterHeadAt(c.text), c.at);
+    }
+}
+
 TEST(FrameGrammar, AReadingEndsAtTheClosingArOfAWholeFrame)
 {
     const FrameGrammar beacon(BeaconFrameFormat());
