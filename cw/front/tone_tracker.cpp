@@ -89,9 +89,14 @@ double ToneTracker::crossingDrift(std::span<const NeighbourTrack> others) const
         return most;
     }
     const double hz = toHz(m_bin);
+    // Two tones both drifting no faster than parted ones dwell side by side:
+    // the fine maps keep them apart, and drifts that noise moved a few hertz
+    // a second apart would send both coasting away from their tones.
+    const double dwelling = m_settings.partedDriftHzPerSecond;
     for (const NeighbourTrack &other : others) {
         if (other.following && other.driftHzPerSecond &&
-            std::abs(other.claimedHz - hz) <= m_settings.crossingHz) {
+            std::abs(other.claimedHz - hz) <= m_settings.crossingHz &&
+            (std::abs(*own) > dwelling || std::abs(*other.driftHzPerSecond) > dwelling)) {
             most = std::max(most, std::abs(*other.driftHzPerSecond - *own));
         }
     }
@@ -414,9 +419,14 @@ double ToneTracker::followParted(const FineKeying &fine, std::span<const Neighbo
 {
     // Only this side of the midpoint to each near track: there the fine map
     // shows this tone's own peak, and the other's skirt only rising beyond.
+    // And only as far as a tone drifting no faster than a parted one moves
+    // in a block, give or take a fine bin: while this tone pauses, the
+    // other's skirt draws the fine peak towards the other a bin or two at a
+    // time, and a track that followed it crept onto the other tone.
     const double hz = toHz(m_bin);
-    double lowHz = hz - m_settings.searchHz;
-    double highHz = hz + m_settings.searchHz;
+    const double reach = m_settings.partedDriftHzPerSecond * m_blockSeconds + fine.binHz;
+    double lowHz = hz - reach;
+    double highHz = hz + reach;
     for (const NeighbourTrack &other : others) {
         if (std::abs(other.claimedHz - hz) <= m_settings.sameSignalHz) {
             continue;

@@ -291,12 +291,13 @@ TEST(MorseDecoder, TextRunStraightIntoAFrameGivesTheFrameALineOfItsOwn)
     EXPECT_EQ(lines[1], frame);
 }
 
-// While the dwelling beacon fades, a station 45-50 Hz away and 6 dB weaker
+// While the dwelling beacon fades, a station 45-60 Hz away and 6 dB weaker
 // lifts the spectrum's bins between them above the beacon's own: the track
 // must not take that for its tone and run onto the station, whose marks then
 // read as a wrong frame; nor may the station's track, moved a little toward
 // the beacon while the station pauses, gather drift enough to be carried
-// onto the beacon.
+// onto the beacon, or creep onto it a fine bin at a time, or be sent coasting
+// through it by drifts that noise moved a few hertz a second apart.
 TEST(MorseDecoder, ABeaconFadingBesideAStationKeepsToItsOwnTone)
 {
     struct Case
@@ -305,12 +306,14 @@ TEST(MorseDecoder, ABeaconFadingBesideAStationKeepsToItsOwnTone)
         std::uint64_t channelSeed;
         double stationHz; // [Hz] above the beacon
         double firstOver; // [s]
+        double snrDb;
     };
-    for (const Case &c : {Case{9, 109, 45.0, 9.0}, Case{2, 102, 50.0, 7.0}}) {
+    for (const Case &c : {Case{9, 109, 45.0, 9.0, 6.0}, Case{2, 102, 50.0, 7.0, 6.0},
+                          Case{2, 102, 60.0, 7.0, 0.0}}) {
         SCOPED_TRACE(c.stationHz);
         const std::vector<std::string> frames = sim::MakeBeaconFrames(1, c.frameSeed);
         sim::ChannelSettings channel;
-        channel.snrDb = 6.0;
+        channel.snrDb = c.snrDb;
         channel.seed = c.channelSeed;
         channel.dopplerHz = 0.0;
         channel.wanderHz = 0.0;
