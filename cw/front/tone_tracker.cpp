@@ -395,11 +395,12 @@ double ToneTracker::follow(std::span<const float> scores, std::span<const float>
     // several bins and may peak that far off with none.
     const double hz = toHz(m_bin);
     const double reach = 0.5 * m_settings.searchHz;
+    const bool finelyPlaced = slow && !fine.empty();
     const bool atEnd = local == from || local == to;
     const bool away = std::abs(toHz(static_cast<double>(local)) - hz) > reach;
-    const bool skirt = slow && !fine.empty() && atEnd;
+    const bool skirt = finelyPlaced && atEnd;
     std::optional<FineKeying::Peak> ownPeak;
-    if (slow && !fine.empty() && (atEnd || away)) {
+    if (finelyPlaced && (atEnd || away)) {
         ownPeak = fine.peakWithin(hz - reach, hz + reach, m_settings.keepScore);
     }
     if (localScore < m_settings.keepScore || leakage || (skirt && !ownPeak)) {

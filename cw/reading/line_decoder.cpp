@@ -175,31 +175,30 @@ void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> sha
     }
     const std::optional<std::size_t> head =
         frameGrammar != nullptr ? frameGrammar->headAt(compact) : std::nullopt;
-    if (!head) {
-        // Another station's text run straight into a frame: each a line.
-        if (const std::optional<std::size_t> later =
-                frameGrammar != nullptr ? frameGrammar->laterHeadAt(compact) : std::nullopt) {
-            const std::size_t split = from + *later;
-            AddLines(evidence, shared, hopSeconds, first, from, split, overall, options,
-                     frameGrammar, lines);
-            AddLines(evidence, shared, hopSeconds, first, split, to, overall, options, frameGrammar,
-                     lines);
-            return;
+    // Another frame's head inside the line: another station's text run
+    // straight into a frame, or a second frame run into this one. Each part
+    // is read apart.
+    std::optional<std::size_t> split;
+    if (frameGrammar != nullptr) {
+        if (!head) {
+            split = frameGrammar->laterHeadAt(compact);
+        } else if (const std::optional<std::size_t> next =
+                       frameGrammar->nextHeadAt(std::string_view(compact).substr(*head))) {
+            split = *head + *next;
         }
+    }
+    if (split) {
+        AddLines(evidence, shared, hopSeconds, first, from, from + *split, overall, options,
+                 frameGrammar, lines);
+        AddLines(evidence, shared, hopSeconds, first, from + *split, to, overall, options,
+                 frameGrammar, lines);
+        return;
+    }
+    if (!head) {
         add(ReadingText(first, from, to), first.beginHop(from));
         return;
     }
     const std::size_t headFrom = from + *head;
-    // A second frame run into this line: each read apart.
-    if (const std::optional<std::size_t> next =
-            frameGrammar->nextHeadAt(std::string_view(compact).substr(*head))) {
-        const std::size_t split = headFrom + *next;
-        AddLines(evidence, shared, hopSeconds, first, from, split, overall, options, frameGrammar,
-                 lines);
-        AddLines(evidence, shared, hopSeconds, first, split, to, overall, options, frameGrammar,
-                 lines);
-        return;
-    }
     const std::vector<KeyingRun> runs = ReadingRuns(first, headFrom, to, hopSeconds);
     const auto marks = static_cast<std::size_t>(
         std::count_if(runs.begin(), runs.end(), [](const KeyingRun &run) { return run.mark; }));

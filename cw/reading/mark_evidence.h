@@ -28,9 +28,10 @@ struct MarkEvidenceSettings
     // (short characters between the word gaps of a frame keyed in groups),
     // that percentile lies in the noise and a gap weighs next to nothing.
     // The level is then held at least at highShare of a higher percentile,
-    // highPercentile (at or above onPercentile), which still lies within the marks. On frames keyed
-    // in groups of five (10 passes of 3 frames, 0 dB) 23 read exactly before, 28 with it, one wrong
-    // frame fewer; ungrouped frames read as before.
+    // highPercentile (at or above onPercentile), which still lies within
+    // the marks. On frames keyed in groups of five (10 passes of 3 frames,
+    // 0 dB) 23 read exactly before, 28 with it, one wrong frame fewer;
+    // ungrouped frames read as before.
     double highPercentile = 0.9;
     double highShare = 0.5;
     // Where elements are short against the envelope's window, half a dit's
