@@ -162,6 +162,14 @@ void DeepFading(sim::ChannelSettings &channel, Random &random, Pass &)
     channel.fadePeriodSeconds = Uniform(random, 3.0, 10.0);
 }
 
+// A tumbling satellite's fading: shallower than the deep row's, but many
+// times faster than today's spin, so the level swings within a character.
+void FastFading(sim::ChannelSettings &channel, Random &random, Pass &)
+{
+    channel.fadeDb = Uniform(random, 6.0, 10.0);
+    channel.fadePeriodSeconds = Uniform(random, 0.7, 2.0);
+}
+
 // An SSB receiver's 300-2700 Hz filter and AGC; the tone's centre is moved,
 // if need be, so that its Doppler path stays 100 Hz inside the passband.
 template <int agcMilliseconds> void Receiver(sim::ChannelSettings &channel, Random &, Pass &)
@@ -227,6 +235,8 @@ constexpr std::array ConditionTable{
               SnrSet::Given, SimPass<StationBeside>},
     Condition{"fading", "deep spin fading: 15-20 dB nulls every 3-10 s", SnrSet::Given,
               SimPass<DeepFading>},
+    Condition{"fast-fading", "fast fading: 6-10 dB every 0.7-2 s", SnrSet::Given,
+              SimPass<FastFading>},
     Condition{"agc-fast", "SSB filter 300-2700 Hz, AGC decay 0.3 s", SnrSet::Given,
               SimPass<Receiver<300>>},
     Condition{"agc-slow", "SSB filter 300-2700 Hz, AGC decay 2 s", SnrSet::Given,

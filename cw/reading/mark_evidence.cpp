@@ -43,13 +43,21 @@ std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSecon
     const std::vector<float> &highs = percentiles[1];
     const std::vector<float> peaks =
         SlidingPercentile(envelope, 1, HopsIn(settings.peakSeconds, hopSeconds), 1.0);
+    const std::vector<float> nearHighs =
+        SlidingPercentile(envelope, levelStep, HopsIn(0.5 * settings.fastWindowSeconds, hopSeconds),
+                          settings.fastPercentile);
     std::vector<float> evidence(envelope.size());
     for (std::size_t i = 0; i < envelope.size(); ++i) {
         // The tone's power over the noise with the key down: noise alone
         // averages 1, what lies above it is the tone.
-        const double percentileOn =
-            std::max({settings.minOnLevel, double{levels[i / levelStep]} - 1.0,
-                      settings.highShare * (double{highs[i / levelStep]} - 1.0)});
+        double percentileOn = std::max({settings.minOnLevel, double{levels[i / levelStep]} - 1.0,
+                                        settings.highShare * (double{highs[i / levelStep]} - 1.0)});
+        const double nearHigh = double{nearHighs[i / levelStep]} - 1.0;
+        if (nearHigh >= settings.fastKeyedLevel &&
+            settings.fastShare * nearHigh < settings.fastBelow * percentileOn) {
+            percentileOn = std::max({settings.fastShare * nearHigh,
+                                     settings.fastDeepest * percentileOn, settings.minOnLevel});
+        }
         const double on =
             std::max(percentileOn, std::min(settings.peakShare * (double{peaks[i]} - 1.0),
                                             settings.peakRise * percentileOn));

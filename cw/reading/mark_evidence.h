@@ -48,6 +48,21 @@ struct MarkEvidenceSettings
     double peakSeconds = 0.040;
     double peakShare = 0.8;
     double peakRise = 1.5;
+    // Spin fading faster than the level's window (a tumbling satellite: 6-10
+    // dB every second or so) leaves its percentile at the peaks' level
+    // through each trough, where marks then weigh against a mark: at +6 dB,
+    // 10 dB every second, no frame read exactly. So where the values within
+    // fastWindowSeconds around a hop still show keying (their fastPercentile
+    // at least fastKeyedLevel over the noise) yet lie well under the level
+    // (fastShare of it under fastBelow of the level), the key-down level is
+    // that share, no deeper than fastDeepest of the level. Only there: a
+    // window this short read steady channels worse wherever it was used.
+    double fastWindowSeconds = 0.25;
+    double fastPercentile = 0.9;
+    double fastShare = 0.7;
+    double fastKeyedLevel = 4.0;
+    double fastBelow = 0.5;
+    double fastDeepest = 0.1;
     double minOnLevel = 1.0; // [tone over noise power] below it nothing is told apart
     // [nats] one value far above the level (a click the noise estimate
     // missed) must not decide an element alone.
@@ -57,7 +72,8 @@ struct MarkEvidenceSettings
 // envelope: tone over noise power per hop, noise alone averaging 1.
 // Returns one log-likelihood ratio (key down over key up) per hop. The
 // key-down level is taken from a high percentile of the envelope around
-// each hop, raised toward the highest values right beside it.
+// each hop, lowered where the keying close by fades far under it and raised
+// toward the highest values right beside it.
 [[nodiscard]] std::vector<float> MarkEvidence(std::span<const float> envelope, double hopSeconds,
                                               MarkEvidenceSettings settings = {});
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -135,6 +136,52 @@ TEST(MarkEvidence, AGapWhereFewMarksAreKeyedStillWeighsAgainstAMark)
                                       evidence.begin() + static_cast<std::ptrdiff_t>(gapTo), 0.0F);
     // More than a doubtful character's two nats against a dah over the "I".
     EXPECT_LT(gap, -2.0F) << "level from the marks' share of the time alone: next to nothing";
+}
+
+TEST(MarkEvidence, MarksInTheTroughOfAFastFadeStillWeighForAMark)
+{
+    // Fives at 24 WPM fading by 10 dB and back every second (a tumbling
+    // satellite): the second's level lies near the peaks', ten times the
+    // marks' power in each trough.
+    constexpr double Hop = 0.005;
+    constexpr std::size_t DotHops = 10;
+    constexpr std::size_t PeriodHops = 200;
+    std::vector<float> keyed;
+    while (keyed.size() < 8 * PeriodHops) {
+        for (int dit = 0; dit < 5; ++dit) {
+            keyed.insert(keyed.end(), DotHops, 1.0F);
+            keyed.insert(keyed.end(), DotHops, 0.0F);
+        }
+        keyed.insert(keyed.end(), 2 * DotHops, 0.0F);
+    }
+    // The window's shape at a plateau far over the noise, then faded.
+    constexpr float Shape = 1e6F;
+    std::vector<float> envelope = Windowed(keyed, Shape);
+    for (std::size_t i = 0; i < envelope.size(); ++i) {
+        const double fadeDb =
+            -5.0 * (1.0 - std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / PeriodHops));
+        const double tone = 100.0 * std::pow(10.0, fadeDb / 10.0);
+        envelope[i] = std::max(1.0F, static_cast<float>(tone) * envelope[i] / Shape);
+    }
+    const std::vector<float> evidence = MarkEvidence(envelope, Hop);
+    // Every dit wholly within a tenth of a second of a trough's deepest point.
+    std::size_t dits = 0;
+    for (std::size_t i = 1; i < keyed.size(); ++i) {
+        const std::size_t troughMiddle = (i / PeriodHops) * PeriodHops + PeriodHops / 2;
+        if (keyed[i] == 0.0F || keyed[i - 1] == 1.0F || i + DotHops > troughMiddle + 20 ||
+            i + 20 < troughMiddle) {
+            continue;
+        }
+        // The dit as the window shows it, half a window later.
+        const auto from = static_cast<std::ptrdiff_t>(i + WindowHops / 2);
+        const float sum =
+            std::accumulate(evidence.begin() + from, evidence.begin() + from + DotHops, 0.0F);
+        SCOPED_TRACE(i);
+        // Clearly a mark, as at the peaks; with the peaks' level from -7 to +7.
+        EXPECT_GT(sum, 10.0F);
+        ++dits;
+    }
+    EXPECT_GE(dits, 4U);
 }
 
 } // namespace

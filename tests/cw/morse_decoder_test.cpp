@@ -185,6 +185,13 @@ constexpr std::array FrameChannels{
                      channel.seed = 6;
                      CarrierBesideSteadyTone(channel, 20.0, 0.0);
                  }},
+    // Faster than a second of keying holds: the key-down level follows each
+    // trough down.
+    FrameChannel{"10 dB fading every second",
+                 [](sim::ChannelSettings &channel) {
+                     channel.fadeDb = 10.0;
+                     channel.fadePeriodSeconds = 1.0;
+                 }},
     // Closer than the silence that ends a line: the grammar splits them.
     FrameChannel{"frames 1 s apart",
                  [](sim::ChannelSettings &channel) {
