@@ -31,6 +31,21 @@ std::vector<float> Windowed(const std::vector<float> &keyed, float plateau)
     return envelope;
 }
 
+// Characters "5" keyed with dots of dotHops (1 down, 0 up per hop): five
+// dits, their gaps and a character's gap, 12 dots each.
+std::vector<float> Fives(std::size_t characters, std::size_t dotHops)
+{
+    std::vector<float> keyed;
+    for (std::size_t character = 0; character < characters; ++character) {
+        for (int dit = 0; dit < 5; ++dit) {
+            keyed.insert(keyed.end(), dotHops, 1.0F);
+            keyed.insert(keyed.end(), dotHops, 0.0F);
+        }
+        keyed.insert(keyed.end(), 2 * dotHops, 0.0F);
+    }
+    return keyed;
+}
+
 TEST(MarkEvidence, LogBesselI0MatchesTheLibraryOnBothSidesOfItsSeam)
 {
     for (const double x : {0.0, 0.3, 1.0, 2.5, 3.74, 3.76, 8.0, 40.0, 300.0}) {
@@ -76,16 +91,8 @@ TEST(MarkEvidence, AGapBetweenDitsThatNoiseLiftedWeighsAgainstAMark)
     constexpr double Hop = 0.005;
     constexpr float Plateau = 30.0F;
     constexpr std::size_t DotHops = 10;
-    constexpr std::size_t CharacterHops = 12 * DotHops; // five dits, their gaps and a character's
-    std::vector<float> keyed;
-    for (int character = 0; character < 12; ++character) {
-        for (int dit = 0; dit < 5; ++dit) {
-            keyed.insert(keyed.end(), DotHops, 1.0F);
-            keyed.insert(keyed.end(), DotHops, 0.0F);
-        }
-        keyed.insert(keyed.end(), 2 * DotHops, 0.0F);
-    }
-    std::vector<float> envelope = Windowed(keyed, Plateau);
+    constexpr std::size_t CharacterHops = 12 * DotHops;
+    std::vector<float> envelope = Windowed(Fives(12, DotHops), Plateau);
     // The middle of the gap after the sixth character's second dit, where
     // the window holds neither dit.
     const std::size_t gapMiddle = 6 * CharacterHops + 3 * DotHops + WindowHops / 2 + DotHops / 2;
@@ -146,14 +153,7 @@ TEST(MarkEvidence, MarksInTheTroughOfAFastFadeStillWeighForAMark)
     constexpr double Hop = 0.005;
     constexpr std::size_t DotHops = 10;
     constexpr std::size_t PeriodHops = 200;
-    std::vector<float> keyed;
-    while (keyed.size() < 8 * PeriodHops) {
-        for (int dit = 0; dit < 5; ++dit) {
-            keyed.insert(keyed.end(), DotHops, 1.0F);
-            keyed.insert(keyed.end(), DotHops, 0.0F);
-        }
-        keyed.insert(keyed.end(), 2 * DotHops, 0.0F);
-    }
+    const std::vector<float> keyed = Fives(8 * PeriodHops / (12 * DotHops) + 1, DotHops);
     // The window's shape at a plateau far over the noise, then faded.
     constexpr float Shape = 1e6F;
     std::vector<float> envelope = Windowed(keyed, Shape);
