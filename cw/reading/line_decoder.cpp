@@ -262,8 +262,8 @@ void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> sha
     for (const float margin : frameMargins) {
         confidence = std::min(confidence, margin);
     }
-    const std::vector<std::size_t> doubtful =
-        DoubtfulCharacters(frameMargins, options.settings.lines.doubtNats);
+    const std::vector<std::size_t> doubtful = DoubtfulCharacters(
+        frameMargins, options.settings.lines.doubtNats, options.settings.lines.frameDoubtNats);
     for (const std::size_t i : doubtful) {
         marked[skipped.size() + i] = DoubtfulCharacter;
     }

@@ -44,12 +44,18 @@ struct LineSettings
     // benchmark's passes at 0 to -6 dB (seeds 11 and 12, 15 rows) 2 nats kept
     // 5 of 77 wrong frame readings against 26 at the old local rule, at the
     // price of 15 of 128 right ones; from 0 dB up, frames are read with far
-    // more margin than that. The frame as a whole is held to the same
-    // (DoubtfulCharacters): on every row at +3 to -3 dB (seed 2468, 10
-    // frames) that held back 5 of 11 wrong frames more, at the price of 13 of
-    // 429 right ones, all at -3 dB; 2.5 and 3 nats for the frame held back
-    // one more, for 22 and 30.
+    // more margin than that.
     double doubtNats = 2.0;
+    // [nats] the frame as a whole (DoubtfulCharacters): its characters
+    // together may leave no more chance of a misreading than one character
+    // at this margin. A wrong frame that reads as a frame puts false
+    // telemetry on the screen, so the frame is held to more than each of its
+    // characters: on 24 rows at +3 to -6 dB (seeds 9961 and 9962, 6 frames
+    // a cell) 2 nats passed 660 right frame readings and 12 wrong ones, 3
+    // nats 620 and 6, 3.5 nats 603 and 3, 4 nats 589 and 2. The right ones
+    // held back lie nearly all at -3 dB (110 -> 58 passed at 3.5 nats; from
+    // 0 dB up 539 -> 535).
+    double frameDoubtNats = 3.5;
     // [nats] characters whose own evidence (CharacterMargins) is at least
     // this sure are not weighed against other readings, which costs a
     // re-reading of each one's neighbourhood: weighing every character

@@ -153,17 +153,18 @@ std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const f
     return margins;
 }
 
-std::vector<std::size_t> DoubtfulCharacters(std::span<const float> margins, double doubtNats)
+std::vector<std::size_t> DoubtfulCharacters(std::span<const float> margins, double characterNats,
+                                            double frameNats)
 {
     std::vector<std::size_t> doubtful;
     double chance = 0.0;
     for (std::size_t i = 0; i < margins.size(); ++i) {
-        if (margins[i] < doubtNats) {
+        if (margins[i] < characterNats) {
             doubtful.push_back(i);
         }
         chance += std::exp(-double{margins[i]});
     }
-    if (doubtful.empty() && chance > std::exp(-doubtNats)) {
+    if (doubtful.empty() && chance > std::exp(-frameNats)) {
         doubtful.push_back(static_cast<std::size_t>(
             std::min_element(margins.begin(), margins.end()) - margins.begin()));
     }

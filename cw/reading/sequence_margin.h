@@ -33,12 +33,12 @@ SequenceMargins(const SoftReading &reading, std::span<const float> evidence, dou
                 float sureNats, std::span<const std::string_view> barred = {});
 
 // The characters of a reading too doubtful to pass, by their margins [nats]:
-// each under doubtNats; where there is none, but the characters together
-// leave more chance of a misreading than one at doubtNats would (a margin of
+// each under characterNats; where there is none, but the characters together
+// leave more chance of a misreading than one at frameNats would (a margin of
 // m nats taken as odds of e^-m against one), the least sure of them. A frame
 // whose characters are each just sure enough is not sure as a whole; one
 // mark is enough to tell, and more would hide characters read well enough.
 [[nodiscard]] std::vector<std::size_t> DoubtfulCharacters(std::span<const float> margins,
-                                                          double doubtNats);
+                                                          double characterNats, double frameNats);
 
 } // namespace orvanta::cw

@@ -144,15 +144,16 @@ TEST(DoubtfulCharacters, AFrameIsNoSurerThanItsCharactersTogether)
         std::vector<std::size_t> doubtful;
     } cases[] = {
         {"a frame of sure characters", std::vector<float>(122, sure), {}},
-        {"one just sure enough", {sure, 2.2F, sure}, {}},
-        {"one under the limit", {sure, 1.9F, sure}, {1}},
-        {"two that together are not sure", {2.6F, sure, 2.4F}, {2}},
-        {"three of them", {2.6F, 2.4F, 2.5F}, {1}},
-        {"one under, and two together", {1.0F, 2.4F, 2.6F}, {0}},
+        {"one just sure enough for the frame", {sure, 3.7F, sure}, {}},
+        {"one sure enough alone, not for the frame", {sure, 2.5F, sure}, {1}},
+        {"one under the character's limit", {sure, 1.9F, sure}, {1}},
+        {"two that together are not sure", {4.0F, sure, 3.8F}, {2}},
+        {"three of them", {4.0F, 3.9F, 4.1F}, {1}},
+        {"one under, and two together", {1.0F, 3.6F, 3.7F}, {0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DoubtfulCharacters(c.margins, 2.0), c.doubtful);
+        EXPECT_EQ(DoubtfulCharacters(c.margins, 2.0, 3.5), c.doubtful);
     }
 }
 
