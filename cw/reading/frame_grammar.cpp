@@ -161,6 +161,22 @@ std::vector<bool> FrameGrammar::misfits(std::string_view frame) const
     return misfit;
 }
 
+void FrameGrammar::joinPairedMargins(std::span<float> margins, std::size_t first) const
+{
+    // A character's margin weighs readings that change it and its neighbours:
+    // pairs nearer than that share a reading, and their margins do not add.
+    constexpr std::size_t Apart = 3;
+    for (const auto &[one, other] : m_format.pairedHead) {
+        if (std::min(one, other) < first || std::max(one, other) - first >= margins.size() ||
+            std::max(one, other) - std::min(one, other) < Apart) {
+            continue;
+        }
+        float &a = margins[one - first];
+        float &b = margins[other - first];
+        a = b = a + b;
+    }
+}
+
 std::size_t FrameGrammar::end(std::string_view text) const
 {
     // A misread character or two before it moves the closing: the one

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,14 @@ class FrameGrammar
     // reading of the frame's whole length, a last character that is not the
     // closing one.
     [[nodiscard]] std::vector<bool> misfits(std::string_view frame) const;
+
+    // Margins [nats] of a frame reading's characters, the first of them at
+    // position first (blanks removed; head characters before it skipped). A
+    // pair of head characters that go together cannot be read otherwise one
+    // at a time, as the two would no longer match: each is as sure as the
+    // two together, the sum of their margins, the least that a reading which
+    // changes both costs where their neighbourhoods lie apart.
+    void joinPairedMargins(std::span<float> margins, std::size_t first) const;
 
     // The length of the frame in a frame reading (blanks removed): a reading
     // that runs on past the closing characters at about the frame's length (a

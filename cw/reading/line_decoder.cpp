@@ -244,6 +244,7 @@ void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> sha
     for (std::size_t i = 0; i < frameMargins.size(); ++i) {
         frameMargins[i] = misfits[i + skipped.size()] ? 0.0F : margins[i];
     }
+    frameGrammar->joinPairedMargins(frameMargins, skipped.size());
     // Where another tone keyed into the envelope, a character and the gap
     // before it must be surer than elsewhere.
     const auto sharedNats = static_cast<float>(options.settings.lines.sharedNats);

@@ -3,6 +3,7 @@
 #include "cw/reading/frame_grammar.h"
 #include "cw/reading/line_decoder.h"
 #include "cw/reading/sequence_margin.h"
+#include "decoder/frame_format.h"
 #include "tests/cw/keyed_evidence.h"
 
 #include <algorithm>
@@ -154,6 +155,48 @@ TEST(DoubtfulCharacters, AFrameIsNoSurerThanItsCharactersTogether)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DoubtfulCharacters(c.margins, 2.0, 3.5), c.doubtful);
+    }
+}
+
+// The satellite letter (BJ1SB) and the model letter (XW2A) name the same
+// satellite: to read either otherwise, a frame must read both otherwise.
+TEST(FrameGrammar, PairedHeadCharactersAreAsSureAsBothTogether)
+{
+    using orvanta::ModelLetterAt;
+    using orvanta::SatelliteLetterAt;
+    const FrameGrammar beacon(BeaconFrameFormat());
+    const float sure = 9.0F;
+    const auto margins = [&](std::size_t count, std::size_t first, float satellite, float model) {
+        std::vector<float> m(count, sure);
+        if (SatelliteLetterAt >= first && SatelliteLetterAt - first < count) {
+            m[SatelliteLetterAt - first] = satellite;
+        }
+        if (ModelLetterAt - first < count) {
+            m[ModelLetterAt - first] = model;
+        }
+        return m;
+    };
+    const struct
+    {
+        const char *name;
+        std::size_t first; // head characters skipped
+        std::vector<float> margins;
+        std::vector<float> joined;
+    } cases[] = {
+        {"the satellite letter faint, the model letter sure", 0, margins(20, 0, 0.5F, 10.0F),
+         margins(20, 0, 10.5F, 10.5F)},
+        {"both faint", 0, margins(20, 0, 1.0F, 1.5F), margins(20, 0, 2.5F, 2.5F)},
+        {"a pair that does not match", 0, margins(20, 0, 0.0F, 0.0F), margins(20, 0, 0.0F, 0.0F)},
+        {"the satellite letter skipped, known though not heard", 5, margins(15, 5, 0.0F, 0.7F),
+         margins(15, 5, 0.0F, 0.7F)},
+        {"a reading that ends before the model letter", 0, margins(6, 0, 0.7F, 0.0F),
+         margins(6, 0, 0.7F, 0.0F)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> joined = c.margins;
+        beacon.joinPairedMargins(joined, c.first);
+        EXPECT_EQ(joined, c.joined);
     }
 }
 
