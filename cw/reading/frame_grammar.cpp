@@ -1,5 +1,7 @@
 #include "cw/reading/frame_grammar.h"
 
+#include "cw/reading/sequence_margin.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -165,7 +167,7 @@ void FrameGrammar::joinPairedMargins(std::span<float> margins, std::size_t first
 {
     // A character's margin weighs readings that change it and its neighbours:
     // pairs nearer than that share a reading, and their margins do not add.
-    constexpr std::size_t Apart = 3;
+    constexpr std::size_t Apart = 2 * MarginNeighbours + 1;
     for (const auto &[one, other] : m_format.pairedHead) {
         if (std::min(one, other) < first || std::max(one, other) - first >= margins.size() ||
             std::max(one, other) - std::min(one, other) < Apart) {

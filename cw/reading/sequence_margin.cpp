@@ -101,8 +101,8 @@ std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const f
         }
         // The character with a neighbour on each side, from the middle of
         // the gap before them to the middle of the gap after.
-        const std::size_t first = i > 0 ? i - 1 : i;
-        const std::size_t last = std::min(count, i + 2);
+        const std::size_t first = i - std::min(i, MarginNeighbours);
+        const std::size_t last = std::min(count, i + MarginNeighbours + 1);
         const std::size_t from =
             first > 0 ? (reading.endHop(first - 1) + reading.beginHop(first)) / 2
                       : reading.beginHop(first) - std::min(reading.beginHop(first), edge);

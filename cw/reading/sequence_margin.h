@@ -19,6 +19,11 @@
 
 namespace orvanta::cw {
 
+// The neighbours on each side of a character that SequenceMargins reads
+// afresh with it: margins of characters further apart than twice this weigh
+// readings that share no character.
+inline constexpr std::size_t MarginNeighbours = 1;
+
 // [nats] one margin per character of reading, read with grammar over
 // evidence (one log-likelihood ratio per hop). Characters whose local margin
 // (CharacterMargins) reaches sureNats are not weighed again: their local
