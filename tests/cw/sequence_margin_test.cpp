@@ -166,7 +166,8 @@ TEST(FrameGrammar, PairedHeadCharactersAreAsSureAsBothTogether)
     using orvanta::SatelliteLetterAt;
     const FrameGrammar beacon(BeaconFrameFormat());
     const float sure = 9.0F;
-    const auto margins = [&](std::size_t count, std::size_t first, float satellite, float model) {
+    const auto headMargins = [&](std::size_t count, std::size_t first, float satellite,
+                                 float model) {
         std::vector<float> m(count, sure);
         if (SatelliteLetterAt >= first && SatelliteLetterAt - first < count) {
             m[SatelliteLetterAt - first] = satellite;
@@ -183,14 +184,15 @@ TEST(FrameGrammar, PairedHeadCharactersAreAsSureAsBothTogether)
         std::vector<float> margins;
         std::vector<float> joined;
     } cases[] = {
-        {"the satellite letter faint, the model letter sure", 0, margins(20, 0, 0.5F, 10.0F),
-         margins(20, 0, 10.5F, 10.5F)},
-        {"both faint", 0, margins(20, 0, 1.0F, 1.5F), margins(20, 0, 2.5F, 2.5F)},
-        {"a pair that does not match", 0, margins(20, 0, 0.0F, 0.0F), margins(20, 0, 0.0F, 0.0F)},
-        {"the satellite letter skipped, known though not heard", 5, margins(15, 5, 0.0F, 0.7F),
-         margins(15, 5, 0.0F, 0.7F)},
-        {"a reading that ends before the model letter", 0, margins(6, 0, 0.7F, 0.0F),
-         margins(6, 0, 0.7F, 0.0F)},
+        {"the satellite letter faint, the model letter sure", 0, headMargins(20, 0, 0.5F, 10.0F),
+         headMargins(20, 0, 10.5F, 10.5F)},
+        {"both faint", 0, headMargins(20, 0, 1.0F, 1.5F), headMargins(20, 0, 2.5F, 2.5F)},
+        {"a pair that does not match", 0, headMargins(20, 0, 0.0F, 0.0F),
+         headMargins(20, 0, 0.0F, 0.0F)},
+        {"the satellite letter skipped, known though not heard", 5, headMargins(15, 5, 0.0F, 0.7F),
+         headMargins(15, 5, 0.0F, 0.7F)},
+        {"a reading that ends before the model letter", 0, headMargins(6, 0, 0.7F, 0.0F),
+         headMargins(6, 0, 0.7F, 0.0F)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
