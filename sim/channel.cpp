@@ -11,7 +11,6 @@ namespace {
 
 constexpr double ToneAmplitude = 0.02; // leaves head room for noise and clicks
 constexpr double ClickDecaySeconds = 0.0003;
-constexpr double NoiseBandHz = 2500.0;
 constexpr int HumHarmonics = 20; // a buzz: harmonics falling as 1/n up to 1 kHz at 50 Hz
 // The hum and the other signals draw from their own generator, so that
 // adding them leaves every draw of the rest of the pass as it was.
@@ -24,7 +23,7 @@ double NoiseRms(const ChannelSettings &settings)
     }
     const double tonePower = 0.5 * ToneAmplitude * ToneAmplitude;
     const double noiseInBand = tonePower / std::pow(10.0, settings.snrDb / 10.0);
-    return std::sqrt(noiseInBand * (0.5 * settings.sampleRateHz) / NoiseBandHz);
+    return std::sqrt(noiseInBand * (0.5 * settings.sampleRateHz) / SnrBandHz);
 }
 
 // Noise with a slowly changing level and clicks, added to samples.
@@ -135,10 +134,8 @@ std::vector<float> Render(const std::vector<Mark> &marks, double duration,
         }
         tonePhase = std::fmod(tonePhase + 2.0 * std::numbers::pi * frequency / rate,
                               2.0 * std::numbers::pi);
-        const double fadeDb =
-            -0.5 * settings.fadeDb *
-            (1.0 - std::cos(2.0 * std::numbers::pi * t / settings.fadePeriodSeconds + fadePhase));
-        double sample = key * ToneAmplitude * std::pow(10.0, fadeDb / 20.0) * std::sin(tonePhase);
+        double sample = key * ToneAmplitude *
+                        std::pow(10.0, FadeDb(settings, t, fadePhase) / 20.0) * std::sin(tonePhase);
         if (settings.carrierHz > 0.0) {
             carrierPhase =
                 std::fmod(carrierPhase + 2.0 * std::numbers::pi * settings.carrierHz / rate,
@@ -160,6 +157,12 @@ std::vector<float> Render(const std::vector<Mark> &marks, double duration,
 }
 
 } // namespace
+
+double FadeDb(const ChannelSettings &settings, double seconds, double phase)
+{
+    return -0.5 * settings.fadeDb *
+           (1.0 - std::cos(2.0 * std::numbers::pi * seconds / settings.fadePeriodSeconds + phase));
+}
 
 double PassTruth::toneHzAt(double seconds) const
 {

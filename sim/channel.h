@@ -19,6 +19,8 @@
 
 namespace orvanta::sim {
 
+inline constexpr double SnrBandHz = 2500.0; // [Hz] the band the SNR counts noise in
+
 // Another station keying in the passband, steady in frequency.
 struct KeyedSignal
 {
@@ -71,6 +73,10 @@ struct PassTruth
     // [Hz] the tone's frequency at a moment of the pass.
     [[nodiscard]] double toneHzAt(double seconds) const;
 };
+
+// [dB] the spin fading at a moment of the pass, 0 to -fadeDb: a raised
+// cosine in decibels; phase [rad] places the pass in the fade's cycle.
+[[nodiscard]] double FadeDb(const ChannelSettings &settings, double seconds, double phase);
 
 // The pass as mono samples at settings.sampleRateHz, full scale +-1; truth,
 // when given, receives what it holds.
