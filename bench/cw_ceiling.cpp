@@ -2,9 +2,10 @@
 // are told what no real reader knows (every element's place in time, the
 // tone's faded level and the noise's), on the benchmark's keying and fading
 // and the same SNR, so the decoder's figures can be set against a ceiling.
-// Three such readers, each the best sequence reading (the most likely string
-// of characters, Viterbi over dot-long slots) for what it is told of the
-// tone's phase:
+// Like the decoder they know the frame: its head and closing characters, its
+// length, and how often each character comes in its body. Each reads the
+// body as the likeliest string of that length (Viterbi over dot-long slots);
+// they differ in what they are told of the tone's phase:
 //   slot      a new phase every dot-long slot (the decoder's envelope window
 //             is shorter than that, so this is near what it can use)
 //   element   one unknown phase per element, kept over a dash
@@ -14,6 +15,7 @@
 #include "bench/cw_score.h"
 #include "cw/morse/morse_table.h"
 #include "cw/reading/mark_evidence.h"
+#include "decoder/frame_format.h"
 #include "sim/beacon_text.h"
 #include "sim/channel.h"
 #include "sim/keyer.h"
@@ -25,9 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -93,6 +95,7 @@ struct Received
 {
     std::vector<Complex> values;
     std::vector<double> amplitudes;
+    std::vector<std::size_t> characterSlots; // where each character begins
     double phase = 0.0;
 };
 
@@ -117,6 +120,7 @@ Received Transmit(const std::string &frame, double snrDb, const Fading &fading,
     for (const char c : frame) {
         const Pattern pattern = PatternOf(c);
         const std::size_t first = key.size();
+        received.characterSlots.push_back(first);
         key.resize(first + pattern.slots, false);
         for (const auto &[start, length] : pattern.elements) {
             std::fill_n(key.begin() + static_cast<std::ptrdiff_t>(first + start), length, true);
@@ -158,47 +162,77 @@ double ElementScore(const Received &received, std::size_t first, std::size_t len
     return 0.0;
 }
 
-// The likeliest string of characters: Viterbi over slots, a character or a
-// slot of silence at a time (so a lost character costs only its marks).
-std::string Read(const Received &received, const std::vector<Pattern> &alphabet, Reader reader)
+// A character the body may hold, with the log of how often it comes there.
+struct BodyCharacter
 {
-    const std::size_t count = received.values.size();
-    constexpr double Unreached = -std::numeric_limits<double>::infinity();
-    std::vector<double> best(count + 1, Unreached);
-    std::vector<int> choice(count + 1, -1); // -1: a silent slot
-    best[0] = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (best[i] == Unreached) {
-            continue;
-        }
-        if (best[i] > best[i + 1]) {
-            best[i + 1] = best[i];
-            choice[i + 1] = -1;
-        }
+    Pattern pattern;
+    double logPrior = 0.0;
+};
+
+// The likeliest body of `length` characters on slots [from, to): Viterbi
+// over slots and characters read, a character or a slot of silence at a
+// time (so a character lost to a fade costs only its marks).
+std::string ReadBody(const Received &received, std::size_t from, std::size_t to, std::size_t length,
+                     const std::vector<BodyCharacter> &alphabet, Reader reader)
+{
+    const std::size_t slots = to - from;
+    // Each character's score where it may begin, computed once.
+    std::vector<double> scores(slots * alphabet.size(), 0.0);
+    for (std::size_t i = 0; i < slots; ++i) {
         for (std::size_t c = 0; c < alphabet.size(); ++c) {
-            const Pattern &pattern = alphabet[c];
-            if (i + pattern.slots > count) {
+            const Pattern &pattern = alphabet[c].pattern;
+            if (i + pattern.slots > slots) {
                 continue;
             }
-            double score = best[i];
-            for (const auto &[start, length] : pattern.elements) {
-                score += ElementScore(received, i + start, length, reader);
+            double score = alphabet[c].logPrior;
+            for (const auto &[start, elementSlots] : pattern.elements) {
+                score += ElementScore(received, from + i + start, elementSlots, reader);
             }
-            if (score > best[i + pattern.slots]) {
-                best[i + pattern.slots] = score;
-                choice[i + pattern.slots] = static_cast<int>(c);
+            scores[i * alphabet.size() + c] = score;
+        }
+    }
+    constexpr double Unreached = -std::numeric_limits<double>::infinity();
+    const std::size_t width = length + 1;
+    std::vector<double> best((slots + 1) * width, Unreached);
+    std::vector<int> choice((slots + 1) * width, -1); // -1: a silent slot
+    best[0] = 0.0;
+    for (std::size_t i = 0; i < slots; ++i) {
+        for (std::size_t n = 0; n <= length; ++n) {
+            const double here = best[i * width + n];
+            if (here == Unreached) {
+                continue;
+            }
+            if (here > best[(i + 1) * width + n]) {
+                best[(i + 1) * width + n] = here;
+                choice[(i + 1) * width + n] = -1;
+            }
+            if (n == length) {
+                continue;
+            }
+            for (std::size_t c = 0; c < alphabet.size(); ++c) {
+                const std::size_t next = i + alphabet[c].pattern.slots;
+                if (next > slots) {
+                    continue;
+                }
+                const double score = here + scores[i * alphabet.size() + c];
+                if (score > best[next * width + n + 1]) {
+                    best[next * width + n + 1] = score;
+                    choice[next * width + n + 1] = static_cast<int>(c);
+                }
             }
         }
     }
     std::string text;
-    for (std::size_t i = count; i > 0;) {
-        if (choice[i] < 0) {
+    for (std::size_t i = slots, n = length; i > 0 && n > 0;) {
+        const int c = choice[i * width + n];
+        if (c < 0) {
             --i;
             continue;
         }
-        const Pattern &pattern = alphabet[static_cast<std::size_t>(choice[i])];
+        const Pattern &pattern = alphabet[static_cast<std::size_t>(c)].pattern;
         text.push_back(pattern.character);
         i -= pattern.slots;
+        --n;
     }
     std::reverse(text.begin(), text.end());
     return text;
@@ -248,16 +282,23 @@ int main(int argc, char **argv)
     }
 
     const std::vector<std::string> texts = sim::MakeBeaconFrames(frames, seed);
-    // Every character the frames hold, read against one another: a reader
-    // that knew each slot's alphabet would do a little better still.
-    std::set<char> characters;
+    // The body lies between the head and the closing characters, which the
+    // readers are told; what it may hold, and how often, from the frames.
+    const std::size_t bodyFrom = orvanta::FrameHead.size();
+    const std::size_t bodyLength = orvanta::FrameLength - bodyFrom - orvanta::FrameClosing.size();
+    std::map<char, std::size_t> counts;
     for (const std::string &text : texts) {
-        characters.insert(text.begin(), text.end());
+        for (const char c : text.substr(bodyFrom, bodyLength)) {
+            ++counts[c];
+        }
     }
-    std::vector<Pattern> alphabet(characters.size());
-    std::transform(characters.begin(), characters.end(), alphabet.begin(), PatternOf);
+    std::vector<BodyCharacter> alphabet;
+    const auto total = static_cast<double>(bodyLength * texts.size());
+    for (const auto &[c, count] : counts) {
+        alphabet.push_back({PatternOf(c), std::log(static_cast<double>(count) / total)});
+    }
 
-    std::printf("%s fading, %zu frames per SNR, seed %llu: frames exact and CER\n",
+    std::printf("%s fading, %zu frames per SNR, seed %llu: frames exact and the body's CER\n",
                 std::string(fading->name).c_str(), frames, static_cast<unsigned long long>(seed));
     std::printf("    SNR");
     for (const std::string_view name : ReaderNames) {
@@ -272,11 +313,15 @@ int main(int argc, char **argv)
         std::size_t characterCount = 0;
         for (const std::string &text : texts) {
             const Received received = Transmit(text, snr, *fading, random);
-            characterCount += text.size();
+            const std::string body = text.substr(bodyFrom, bodyLength);
+            const std::size_t from = received.characterSlots[bodyFrom];
+            const std::size_t to = received.characterSlots[bodyFrom + bodyLength];
+            characterCount += body.size();
             for (std::size_t r = 0; r < ReaderNames.size(); ++r) {
-                const std::string read = Read(received, alphabet, static_cast<Reader>(r));
-                exact[r] += read == text ? 1 : 0;
-                errors[r] += bench::EditDistance(read, text);
+                const std::string read =
+                    ReadBody(received, from, to, bodyLength, alphabet, static_cast<Reader>(r));
+                exact[r] += read == body ? 1 : 0;
+                errors[r] += bench::EditDistance(read, body);
             }
         }
         std::printf("%+4.0f dB", snr);
