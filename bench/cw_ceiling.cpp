@@ -293,6 +293,7 @@ int main(int argc, char **argv)
         }
     }
     std::vector<BodyCharacter> alphabet;
+    alphabet.reserve(counts.size());
     const auto total = static_cast<double>(bodyLength * texts.size());
     for (const auto &[c, count] : counts) {
         alphabet.push_back({PatternOf(c), std::log(static_cast<double>(count) / total)});
