@@ -11,7 +11,8 @@
 //   element   one unknown phase per element, kept over a dash
 //   coherent  the phase known all through (a perfect phase reference)
 //
-//   cw_ceiling [--fading plain|today|deep|fast] [--snr 0,-3,-6] [--frames 200] [--seed 1]
+//   cw_ceiling [--fading plain|today|fading|fast-fading] [--snr 0,-3,-6] [--frames 200] [--seed 1]
+#include "bench/cw_conditions.h"
 #include "bench/cw_score.h"
 #include "cw/morse/morse_table.h"
 #include "cw/reading/mark_evidence.h"
@@ -43,21 +44,18 @@ namespace sim = orvanta::sim;
 
 using Complex = std::complex<double>;
 
-// The fading of a matrix row, its depth and period drawn per frame.
+// The matrix's rows whose fading is read: their spin fading, drawn per frame.
 struct Fading
 {
-    std::string_view name;
-    double depthLowDb = 0.0;
-    double depthHighDb = 0.0;
-    double periodLowSeconds = 1.0;
-    double periodHighSeconds = 1.0;
+    std::string_view row;
+    bench::SpinFading spin;
 };
 
 constexpr std::array<Fading, 4> Fadings{{
-    {"plain", 0.0, 0.0, 1.0, 1.0},
-    {"today", 6.0, 6.0, 3.0, 8.0},
-    {"deep", 15.0, 20.0, 3.0, 10.0},
-    {"fast", 6.0, 10.0, 0.7, 2.0},
+    {"plain", {}},
+    {"today", bench::TodaySpinFading},
+    {"fading", bench::DeepSpinFading},
+    {"fast-fading", bench::FastSpinFading},
 }};
 
 enum class Reader : std::size_t
@@ -107,9 +105,10 @@ Received Transmit(const std::string &frame, double snrDb, const Fading &fading,
     const double wpm = keying.wpmLow + (keying.wpmHigh - keying.wpmLow) * unit(random);
     const double dot = 1.2 / wpm;
     sim::ChannelSettings channel;
-    channel.fadeDb = fading.depthLowDb + (fading.depthHighDb - fading.depthLowDb) * unit(random);
-    channel.fadePeriodSeconds = fading.periodLowSeconds +
-                                (fading.periodHighSeconds - fading.periodLowSeconds) * unit(random);
+    const bench::SpinFading &spin = fading.spin;
+    channel.fadeDb = spin.lowDb + (spin.highDb - spin.lowDb) * unit(random);
+    channel.fadePeriodSeconds =
+        spin.shortestSeconds + (spin.longestSeconds - spin.shortestSeconds) * unit(random);
     const double fadePhase = 2.0 * std::numbers::pi * unit(random);
     // A dot's energy over the noise's density: the SNR counts noise in SnrBandHz.
     const double dotEnergy = std::pow(10.0, snrDb / 10.0) * sim::SnrBandHz * dot;
@@ -274,10 +273,11 @@ int main(int argc, char **argv)
         }
     }
     const auto fading = std::find_if(Fadings.begin(), Fadings.end(),
-                                     [&](const Fading &f) { return f.name == fadingName; });
+                                     [&](const Fading &f) { return f.row == fadingName; });
     if (fading == Fadings.end() || (argc % 2) == 0) {
-        std::fprintf(stderr, "usage: cw_ceiling [--fading plain|today|deep|fast] [--snr 0,-3] "
-                             "[--frames 200] [--seed 1]\n");
+        std::fprintf(stderr,
+                     "usage: cw_ceiling [--fading plain|today|fading|fast-fading] [--snr 0,-3] "
+                     "[--frames 200] [--seed 1]\n");
         return 2;
     }
 
@@ -300,7 +300,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("%s fading, %zu frames per SNR, seed %llu: frames exact and the body's CER\n",
-                std::string(fading->name).c_str(), frames, static_cast<unsigned long long>(seed));
+                std::string(fading->row).c_str(), frames, static_cast<unsigned long long>(seed));
     std::printf("    SNR");
     for (const std::string_view name : ReaderNames) {
         std::printf("  %22s", std::string(name).c_str());

@@ -158,16 +158,18 @@ void ContactBesideCarrier(sim::ChannelSettings &channel, Random &random, Pass &p
 
 void DeepFading(sim::ChannelSettings &channel, Random &random, Pass &)
 {
-    channel.fadeDb = Uniform(random, 15.0, 20.0);
-    channel.fadePeriodSeconds = Uniform(random, 3.0, 10.0);
+    channel.fadeDb = Uniform(random, DeepSpinFading.lowDb, DeepSpinFading.highDb);
+    channel.fadePeriodSeconds =
+        Uniform(random, DeepSpinFading.shortestSeconds, DeepSpinFading.longestSeconds);
 }
 
 // A tumbling satellite's fading: shallower than the deep row's, but many
 // times faster than today's spin, so the level swings within a character.
 void FastFading(sim::ChannelSettings &channel, Random &random, Pass &)
 {
-    channel.fadeDb = Uniform(random, 6.0, 10.0);
-    channel.fadePeriodSeconds = Uniform(random, 0.7, 2.0);
+    channel.fadeDb = Uniform(random, FastSpinFading.lowDb, FastSpinFading.highDb);
+    channel.fadePeriodSeconds =
+        Uniform(random, FastSpinFading.shortestSeconds, FastSpinFading.longestSeconds);
 }
 
 // An SSB receiver's 300-2700 Hz filter and AGC; the tone's centre is moved,
@@ -335,8 +337,10 @@ sim::ChannelSettings TodayChannel(std::mt19937_64 &random, double snrDb)
     channel.toneHz = 500.0 + 1900.0 * unit(random);
     channel.dopplerHz = 150.0 + 150.0 * unit(random);
     channel.maxDriftHzPerSecond = 20.0 + 30.0 * unit(random);
-    channel.fadeDb = 6.0;
-    channel.fadePeriodSeconds = 3.0 + 5.0 * unit(random);
+    channel.fadeDb = TodaySpinFading.lowDb; // no depth drawn: today's is fixed
+    channel.fadePeriodSeconds =
+        TodaySpinFading.shortestSeconds +
+        (TodaySpinFading.longestSeconds - TodaySpinFading.shortestSeconds) * unit(random);
     channel.clicksPerSecond = 0.5;
     // The carrier sits just outside the tone's sweep, above or below it.
     const double offset = channel.dopplerHz + 150.0 + 250.0 * unit(random);

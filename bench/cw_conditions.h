@@ -19,6 +19,19 @@ namespace orvanta::bench {
 // The rate the synthetic channel is made at.
 inline constexpr double ChannelRateHz = 8000.0;
 
+// The spin fading of the rows that set their own: its depth and period, each
+// drawn per pass between its bounds.
+struct SpinFading
+{
+    double lowDb = 0.0;
+    double highDb = 0.0;
+    double shortestSeconds = 1.0;
+    double longestSeconds = 1.0;
+};
+inline constexpr SpinFading TodaySpinFading{6.0, 6.0, 3.0, 8.0};
+inline constexpr SpinFading DeepSpinFading{15.0, 20.0, 3.0, 10.0}; // the row `fading`
+inline constexpr SpinFading FastSpinFading{6.0, 10.0, 0.7, 2.0};   // the row `fast-fading`
+
 // What one pass asks for.
 struct PassRequest
 {
