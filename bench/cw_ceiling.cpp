@@ -10,11 +10,19 @@
 //             is shorter than that, so this is near what it can use)
 //   element   one unknown phase per element, kept over a dash
 //   coherent  the phase known all through (a perfect phase reference)
+// Beside them, the decoder's own reading (cw/reading, frame grammar and
+// margins as `orvanta-cw` uses them) on the envelope an ideal front end would
+// give it (the tone's frequency and the noise known, the same fading, the
+// benchmark's keyer with its jitter): what is lost before the reading and
+// what in it.
 //
 //   cw_ceiling [--fading plain|today|fading|fast-fading] [--snr 0,-3,-6] [--frames 200] [--seed 1]
 #include "bench/cw_conditions.h"
 #include "bench/cw_score.h"
+#include "cli/beacon_format.h"
 #include "cw/morse/morse_table.h"
+#include "cw/morse_decoder.h"
+#include "cw/reading/line_decoder.h"
 #include "cw/reading/mark_evidence.h"
 #include "decoder/frame_format.h"
 #include "sim/beacon_text.h"
@@ -237,6 +245,60 @@ std::string ReadBody(const Received &received, std::size_t from, std::size_t to,
     return text;
 }
 
+// The envelope the decoder's front end would give with the tone's frequency
+// and the noise known: per hop the complex sum of the tone and of noise of
+// unit power, summed over the envelope's window (a dot at 40 WPM, its ends
+// tapered) and scaled so that noise alone averages 1.
+cw::Transmission IdealEnvelope(const std::string &frame, double snrDb, const Fading &fading,
+                               std::mt19937_64 &random)
+{
+    constexpr double HopSeconds = 0.005;
+    constexpr double LeadSeconds = 1.0;
+    constexpr std::array<double, 6> Window{0.5, 1.0, 1.0, 1.0, 1.0, 0.5};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    sim::ChannelSettings channel;
+    const bench::SpinFading &spin = fading.spin;
+    channel.fadeDb = spin.lowDb + (spin.highDb - spin.lowDb) * unit(random);
+    channel.fadePeriodSeconds =
+        spin.shortestSeconds + (spin.longestSeconds - spin.shortestSeconds) * unit(random);
+    const double fadePhase = 2.0 * std::numbers::pi * unit(random);
+    const Complex rotation = std::polar(1.0, 2.0 * std::numbers::pi * unit(random));
+    std::vector<sim::Mark> marks;
+    sim::Keyer keyer(sim::KeyingStyle{}, random);
+    const double end = keyer.key(frame, LeadSeconds, marks) + LeadSeconds;
+    const double hopAmplitude =
+        std::sqrt(std::pow(10.0, snrDb / 10.0) * sim::SnrBandHz * HopSeconds);
+    std::normal_distribution<double> noise(0.0, std::sqrt(0.5));
+    const auto hops = static_cast<std::size_t>(end / HopSeconds);
+    std::vector<Complex> values(hops);
+    std::size_t next = 0;
+    for (std::size_t h = 0; h < hops; ++h) {
+        const double seconds = (static_cast<double>(h) + 0.5) * HopSeconds;
+        const double key = sim::KeyLevel(marks, next, seconds);
+        const double gain = std::pow(10.0, sim::FadeDb(channel, seconds, fadePhase) / 20.0);
+        values[h] = hopAmplitude * gain * key * rotation + Complex{noise(random), noise(random)};
+    }
+    double windowPower = 0.0;
+    for (const double w : Window) {
+        windowPower += w * w;
+    }
+    cw::Transmission transmission;
+    transmission.hopSeconds = HopSeconds;
+    transmission.envelope.resize(hops);
+    transmission.trackHz.assign(hops, 0.0F);
+    for (std::size_t h = 0; h < hops; ++h) {
+        Complex sum{};
+        for (std::size_t k = 0; k < Window.size(); ++k) {
+            const std::size_t at = h + k;
+            if (at >= Window.size() / 2 && at - Window.size() / 2 < hops) {
+                sum += Window[k] * values[at - Window.size() / 2];
+            }
+        }
+        transmission.envelope[h] = static_cast<float>(std::norm(sum) / windowPower);
+    }
+    return transmission;
+}
+
 std::vector<double> ParseList(const std::string &text)
 {
     std::vector<double> values;
@@ -305,14 +367,24 @@ int main(int argc, char **argv)
     for (const std::string_view name : ReaderNames) {
         std::printf("  %22s", std::string(name).c_str());
     }
-    std::printf("\n");
+    std::printf("  %22s\n", "reading (exact, doubt)");
+    const cw::ReadingOptions reading =
+        cw::MorseDecoder(sim::ChannelSettings{}.sampleRateHz, orvanta::cli::BeaconDecoderOptions())
+            .readingOptions();
     for (const double snr : snrs) {
         std::mt19937_64 random(seed * 1000003ULL +
                                static_cast<std::uint64_t>(std::lround(snr * 10.0 + 1000.0)));
         std::array<std::size_t, 3> exact{};
         std::array<std::size_t, 3> errors{};
         std::size_t characterCount = 0;
+        std::size_t readExact = 0;
+        std::size_t readDoubtful = 0;
         for (const std::string &text : texts) {
+            for (const cw::DecodedLine &line :
+                 cw::ReadTransmission(IdealEnvelope(text, snr, *fading, random), reading)) {
+                readExact += line.text == text ? 1 : 0;
+                readDoubtful += line.doubtful > 0 ? 1 : 0;
+            }
             const Received received = Transmit(text, snr, *fading, random);
             const std::string body = text.substr(bodyFrom, bodyLength);
             const std::size_t from = received.characterSlots[bodyFrom];
@@ -332,7 +404,9 @@ int main(int argc, char **argv)
                         100.0 * static_cast<double>(errors[r]) /
                             static_cast<double>(characterCount));
         }
-        std::printf("\n");
+        std::printf("  %5zu/%-5zu %3.0f %% %5zu\n", readExact, frames,
+                    100.0 * static_cast<double>(readExact) / static_cast<double>(frames),
+                    readDoubtful);
     }
     return 0;
 }
