@@ -74,6 +74,31 @@ enum class Reader : std::size_t
 };
 constexpr std::array<std::string_view, 3> ReaderNames{"slot", "element", "coherent"};
 
+// One frame's spin fading, its depth, period and phase drawn from a row's.
+struct FrameFade
+{
+    sim::ChannelSettings channel;
+    double phase = 0.0;
+
+    // The tone's amplitude gain at a moment of the frame.
+    [[nodiscard]] double gain(double seconds) const
+    {
+        return std::pow(10.0, sim::FadeDb(channel, seconds, phase) / 20.0);
+    }
+};
+
+FrameFade DrawFade(const Fading &fading, std::mt19937_64 &random)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const bench::SpinFading &spin = fading.spin;
+    FrameFade fade;
+    fade.channel.fadeDb = spin.lowDb + (spin.highDb - spin.lowDb) * unit(random);
+    fade.channel.fadePeriodSeconds =
+        spin.shortestSeconds + (spin.longestSeconds - spin.shortestSeconds) * unit(random);
+    fade.phase = 2.0 * std::numbers::pi * unit(random);
+    return fade;
+}
+
 // A character as dot-long slots: its elements (first slot, length) and its
 // length with the gap of three dots after it.
 struct Pattern
@@ -112,12 +137,7 @@ Received Transmit(const std::string &frame, double snrDb, const Fading &fading,
     const sim::KeyingStyle keying;
     const double wpm = keying.wpmLow + (keying.wpmHigh - keying.wpmLow) * unit(random);
     const double dot = 1.2 / wpm;
-    sim::ChannelSettings channel;
-    const bench::SpinFading &spin = fading.spin;
-    channel.fadeDb = spin.lowDb + (spin.highDb - spin.lowDb) * unit(random);
-    channel.fadePeriodSeconds =
-        spin.shortestSeconds + (spin.longestSeconds - spin.shortestSeconds) * unit(random);
-    const double fadePhase = 2.0 * std::numbers::pi * unit(random);
+    const FrameFade fade = DrawFade(fading, random);
     // A dot's energy over the noise's density: the SNR counts noise in SnrBandHz.
     const double dotEnergy = std::pow(10.0, snrDb / 10.0) * sim::SnrBandHz * dot;
 
@@ -137,8 +157,7 @@ Received Transmit(const std::string &frame, double snrDb, const Fading &fading,
     const Complex rotation = std::polar(1.0, received.phase);
     for (std::size_t k = 0; k < key.size(); ++k) {
         const double seconds = (static_cast<double>(k) + 0.5) * dot;
-        const double amplitude =
-            std::sqrt(dotEnergy) * std::pow(10.0, sim::FadeDb(channel, seconds, fadePhase) / 20.0);
+        const double amplitude = std::sqrt(dotEnergy) * fade.gain(seconds);
         received.amplitudes.push_back(amplitude);
         received.values.push_back((key[k] ? amplitude * rotation : Complex{}) +
                                   Complex{noise(random), noise(random)});
@@ -256,12 +275,7 @@ cw::Transmission IdealEnvelope(const std::string &frame, double snrDb, const Fad
     constexpr double LeadSeconds = 1.0;
     constexpr std::array<double, 6> Window{0.5, 1.0, 1.0, 1.0, 1.0, 0.5};
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    sim::ChannelSettings channel;
-    const bench::SpinFading &spin = fading.spin;
-    channel.fadeDb = spin.lowDb + (spin.highDb - spin.lowDb) * unit(random);
-    channel.fadePeriodSeconds =
-        spin.shortestSeconds + (spin.longestSeconds - spin.shortestSeconds) * unit(random);
-    const double fadePhase = 2.0 * std::numbers::pi * unit(random);
+    const FrameFade fade = DrawFade(fading, random);
     const Complex rotation = std::polar(1.0, 2.0 * std::numbers::pi * unit(random));
     std::vector<sim::Mark> marks;
     sim::Keyer keyer(sim::KeyingStyle{}, random);
@@ -275,7 +289,7 @@ cw::Transmission IdealEnvelope(const std::string &frame, double snrDb, const Fad
     for (std::size_t h = 0; h < hops; ++h) {
         const double seconds = (static_cast<double>(h) + 0.5) * HopSeconds;
         const double key = sim::KeyLevel(marks, next, seconds);
-        const double gain = std::pow(10.0, sim::FadeDb(channel, seconds, fadePhase) / 20.0);
+        const double gain = fade.gain(seconds);
         values[h] = hopAmplitude * gain * key * rotation + Complex{noise(random), noise(random)};
     }
     double windowPower = 0.0;
