@@ -89,13 +89,9 @@ struct FrameFade
 
 FrameFade DrawFade(const Fading &fading, std::mt19937_64 &random)
 {
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const bench::SpinFading &spin = fading.spin;
     FrameFade fade;
-    fade.channel.fadeDb = spin.lowDb + (spin.highDb - spin.lowDb) * unit(random);
-    fade.channel.fadePeriodSeconds =
-        spin.shortestSeconds + (spin.longestSeconds - spin.shortestSeconds) * unit(random);
-    fade.phase = 2.0 * std::numbers::pi * unit(random);
+    bench::DrawSpinFading(fade.channel, fading.spin, random);
+    fade.phase = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(random);
     return fade;
 }
 
@@ -121,7 +117,8 @@ Pattern PatternOf(char character)
 }
 
 // One frame on the air: each slot's complex value, the tone's amplitude in
-// it (sqrt of its energy over the noise's, faded) and the key.
+// it (sqrt of its energy over the noise's, faded), where each character
+// begins and the tone's phase.
 struct Received
 {
     std::vector<Complex> values;

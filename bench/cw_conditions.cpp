@@ -158,18 +158,14 @@ void ContactBesideCarrier(sim::ChannelSettings &channel, Random &random, Pass &p
 
 void DeepFading(sim::ChannelSettings &channel, Random &random, Pass &)
 {
-    channel.fadeDb = Uniform(random, DeepSpinFading.lowDb, DeepSpinFading.highDb);
-    channel.fadePeriodSeconds =
-        Uniform(random, DeepSpinFading.shortestSeconds, DeepSpinFading.longestSeconds);
+    DrawSpinFading(channel, DeepSpinFading, random);
 }
 
 // A tumbling satellite's fading: shallower than the deep row's, but many
 // times faster than today's spin, so the level swings within a character.
 void FastFading(sim::ChannelSettings &channel, Random &random, Pass &)
 {
-    channel.fadeDb = Uniform(random, FastSpinFading.lowDb, FastSpinFading.highDb);
-    channel.fadePeriodSeconds =
-        Uniform(random, FastSpinFading.shortestSeconds, FastSpinFading.longestSeconds);
+    DrawSpinFading(channel, FastSpinFading, random);
 }
 
 // An SSB receiver's 300-2700 Hz filter and AGC; the tone's centre is moved,
@@ -326,6 +322,12 @@ std::string Over(std::size_t turn, const Station &from, const Station &to, Rando
 std::span<const Condition> Conditions()
 {
     return ConditionTable;
+}
+
+void DrawSpinFading(sim::ChannelSettings &channel, const SpinFading &spin, std::mt19937_64 &random)
+{
+    channel.fadeDb = Uniform(random, spin.lowDb, spin.highDb);
+    channel.fadePeriodSeconds = Uniform(random, spin.shortestSeconds, spin.longestSeconds);
 }
 
 sim::ChannelSettings TodayChannel(std::mt19937_64 &random, double snrDb)

@@ -32,6 +32,9 @@ inline constexpr SpinFading TodaySpinFading{6.0, 6.0, 3.0, 8.0};
 inline constexpr SpinFading DeepSpinFading{15.0, 20.0, 3.0, 10.0}; // the row `fading`
 inline constexpr SpinFading FastSpinFading{6.0, 10.0, 0.7, 2.0};   // the row `fast-fading`
 
+// A pass's fading depth and period, drawn from spin in that order.
+void DrawSpinFading(sim::ChannelSettings &channel, const SpinFading &spin, std::mt19937_64 &random);
+
 // What one pass asks for.
 struct PassRequest
 {
