@@ -16,7 +16,18 @@
 // benchmark's keyer with its jitter): what is lost before the reading and
 // what in it.
 //
-//   cw_ceiling [--fading plain|today|fading|fast-fading] [--snr 0,-3,-6] [--frames 200] [--seed 1]
+// Each ideal reader also says how sure it may be of its reading: the
+// reading's share of the likelihood of every body of that length, each
+// summed over its placings in time. The lines under each SNR count the
+// frames read right and wrong with at least that chance of being right: how
+// many frames the signal lets through with no more wrong ones than the
+// decoder's aim.
+// --silence NATS prices each slot of silence beyond a character's gap of
+// three dots (0: any silence free; about 3: what the decoder's timing
+// charges for a gap a dot too long), as the readers know the keying's gaps.
+//
+//   cw_ceiling [--fading plain|today|fading|fast-fading] [--snr 0,-3,-6] [--frames 200]
+//              [--seed 1] [--silence 0]
 #include "bench/cw_conditions.h"
 #include "bench/cw_score.h"
 #include "cli/beacon_format.h"
@@ -192,11 +203,124 @@ struct BodyCharacter
     double logPrior = 0.0;
 };
 
-// The likeliest body of `length` characters on slots [from, to): Viterbi
-// over slots and characters read, a character or a slot of silence at a
-// time (so a character lost to a fade costs only its marks).
-std::string ReadBody(const Received &received, std::size_t from, std::size_t to, std::size_t length,
-                     const std::vector<BodyCharacter> &alphabet, Reader reader)
+// A body read: the likeliest string, and how sure the reader may be of it
+// (its share of the likelihood of every string of that length the slots
+// could hold, each summed over its placings in time).
+struct BodyReading
+{
+    std::string text;
+    double posterior = 0.0;
+};
+
+constexpr double Unreached = -std::numeric_limits<double>::infinity();
+
+// How sure a reading must be to pass, as chances of being right: at
+// 0.998 no more than one wrong frame in 500 among those that pass, the
+// decoder's aim in every cell; the lower ones as the cells of a matrix whose
+// frames at higher SNRs are sure share that budget.
+constexpr std::array<double, 3> SurePosteriors{0.998, 0.99, 0.95};
+
+double LogAdd(double a, double b)
+{
+    if (a == Unreached || b == Unreached) {
+        return std::max(a, b);
+    }
+    return std::max(a, b) + std::log1p(std::exp(-std::abs(a - b)));
+}
+
+// The lattice over slots and characters read, a character or a slot of
+// silence at a time (so a character lost to a fade costs only its marks).
+// scores: each character's where it may begin; silencePrice [nats]: of a
+// slot of silence beyond the three dots after each character.
+class BodyLattice
+{
+  public:
+    BodyLattice(std::vector<double> scores, std::size_t slots, std::size_t length,
+                const std::vector<BodyCharacter> &alphabet, double silencePrice)
+        : m_scores(std::move(scores)), m_slots(slots), m_length(length), m_alphabet(alphabet),
+          m_silencePrice(silencePrice)
+    {}
+
+    // The likeliest reading, and its share of the sum over all readings.
+    [[nodiscard]] BodyReading read() const
+    {
+        std::vector<int> choice;
+        run(true, {}, &choice);
+        BodyReading reading;
+        const std::size_t width = m_length + 1;
+        for (std::size_t i = m_slots, n = m_length; i > 0 && n > 0;) {
+            const int c = choice[i * width + n];
+            if (c < 0) {
+                --i;
+                continue;
+            }
+            const Pattern &pattern = m_alphabet[static_cast<std::size_t>(c)].pattern;
+            reading.text.push_back(pattern.character);
+            i -= pattern.slots;
+            --n;
+        }
+        std::reverse(reading.text.begin(), reading.text.end());
+        reading.posterior = std::exp(run(false, reading.text) - run(false, {}));
+        return reading;
+    }
+
+  private:
+    // The score at the lattice's end: the best reading's (its choices kept
+    // for tracing back) or the sum over readings; spelt, when given: only
+    // the readings that spell it.
+    double run(bool best, std::string_view spelt, std::vector<int> *choice = nullptr) const
+    {
+        const std::size_t width = m_length + 1;
+        std::vector<double> at((m_slots + 1) * width, Unreached);
+        if (choice != nullptr) {
+            choice->assign((m_slots + 1) * width, -1); // -1: a silent slot
+        }
+        const auto reach = [&](std::size_t cell, double score, int c) {
+            if (!best) {
+                at[cell] = LogAdd(at[cell], score);
+            } else if (score > at[cell]) {
+                at[cell] = score;
+                if (choice != nullptr) {
+                    (*choice)[cell] = c;
+                }
+            }
+        };
+        at[0] = 0.0;
+        for (std::size_t i = 0; i < m_slots; ++i) {
+            for (std::size_t n = 0; n <= m_length; ++n) {
+                const double here = at[i * width + n];
+                if (here == Unreached) {
+                    continue;
+                }
+                reach((i + 1) * width + n, here - m_silencePrice, -1);
+                if (n == m_length) {
+                    continue;
+                }
+                for (std::size_t c = 0; c < m_alphabet.size(); ++c) {
+                    const std::size_t next = i + m_alphabet[c].pattern.slots;
+                    if (next > m_slots ||
+                        (!spelt.empty() && m_alphabet[c].pattern.character != spelt[n])) {
+                        continue;
+                    }
+                    reach(next * width + n + 1, here + m_scores[i * m_alphabet.size() + c],
+                          static_cast<int>(c));
+                }
+            }
+        }
+        return at[m_slots * width + m_length];
+    }
+
+    std::vector<double> m_scores;
+    std::size_t m_slots;
+    std::size_t m_length;
+    const std::vector<BodyCharacter> &m_alphabet;
+    double m_silencePrice;
+};
+
+// The body of `length` characters on slots [from, to), read as the
+// likeliest string and weighed against every other.
+BodyReading ReadBody(const Received &received, std::size_t from, std::size_t to, std::size_t length,
+                     const std::vector<BodyCharacter> &alphabet, Reader reader, double silencePrice)
 {
     const std::size_t slots = to - from;
     // Each character's score where it may begin, computed once.
@@ -214,51 +338,7 @@ std::string ReadBody(const Received &received, std::size_t from, std::size_t to,
             scores[i * alphabet.size() + c] = score;
         }
     }
-    constexpr double Unreached = -std::numeric_limits<double>::infinity();
-    const std::size_t width = length + 1;
-    std::vector<double> best((slots + 1) * width, Unreached);
-    std::vector<int> choice((slots + 1) * width, -1); // -1: a silent slot
-    best[0] = 0.0;
-    for (std::size_t i = 0; i < slots; ++i) {
-        for (std::size_t n = 0; n <= length; ++n) {
-            const double here = best[i * width + n];
-            if (here == Unreached) {
-                continue;
-            }
-            if (here > best[(i + 1) * width + n]) {
-                best[(i + 1) * width + n] = here;
-                choice[(i + 1) * width + n] = -1;
-            }
-            if (n == length) {
-                continue;
-            }
-            for (std::size_t c = 0; c < alphabet.size(); ++c) {
-                const std::size_t next = i + alphabet[c].pattern.slots;
-                if (next > slots) {
-                    continue;
-                }
-                const double score = here + scores[i * alphabet.size() + c];
-                if (score > best[next * width + n + 1]) {
-                    best[next * width + n + 1] = score;
-                    choice[next * width + n + 1] = static_cast<int>(c);
-                }
-            }
-        }
-    }
-    std::string text;
-    for (std::size_t i = slots, n = length; i > 0 && n > 0;) {
-        const int c = choice[i * width + n];
-        if (c < 0) {
-            --i;
-            continue;
-        }
-        const Pattern &pattern = alphabet[static_cast<std::size_t>(c)].pattern;
-        text.push_back(pattern.character);
-        i -= pattern.slots;
-        --n;
-    }
-    std::reverse(text.begin(), text.end());
-    return text;
+    return BodyLattice(std::move(scores), slots, length, alphabet, silencePrice).read();
 }
 
 // The envelope the decoder's front end would give with the tone's frequency
@@ -329,6 +409,7 @@ int main(int argc, char **argv)
     std::vector<double> snrs{0.0, -3.0, -6.0};
     std::size_t frames = 200;
     std::uint64_t seed = 1;
+    double silencePrice = 0.0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const std::string value = argv[i + 1];
@@ -340,6 +421,8 @@ int main(int argc, char **argv)
             frames = static_cast<std::size_t>(std::atol(value.c_str()));
         } else if (key == "--seed") {
             seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (key == "--silence") {
+            silencePrice = std::atof(value.c_str());
         } else {
             std::fprintf(stderr, "cw_ceiling: unknown option %s\n", key.c_str());
             return 2;
@@ -350,7 +433,7 @@ int main(int argc, char **argv)
     if (fading == Fadings.end() || (argc % 2) == 0) {
         std::fprintf(stderr,
                      "usage: cw_ceiling [--fading plain|today|fading|fast-fading] [--snr 0,-3] "
-                     "[--frames 200] [--seed 1]\n");
+                     "[--frames 200] [--seed 1] [--silence 0]\n");
         return 2;
     }
 
@@ -378,7 +461,7 @@ int main(int argc, char **argv)
     for (const std::string_view name : ReaderNames) {
         std::printf("  %22s", std::string(name).c_str());
     }
-    std::printf("  %22s\n", "reading (exact, doubt)");
+    std::printf("  %22s\n", "reading (exact, doubtful, wrong)");
     const cw::ReadingOptions reading =
         cw::MorseDecoder(sim::ChannelSettings{}.sampleRateHz, orvanta::cli::BeaconDecoderOptions())
             .readingOptions();
@@ -387,14 +470,22 @@ int main(int argc, char **argv)
                                static_cast<std::uint64_t>(std::lround(snr * 10.0 + 1000.0)));
         std::array<std::size_t, 3> exact{};
         std::array<std::size_t, 3> errors{};
+        // Per reader and posterior: read and sure enough to pass, right or wrong.
+        std::array<std::array<std::size_t, SurePosteriors.size()>, 3> sureExact{};
+        std::array<std::array<std::size_t, SurePosteriors.size()>, 3> sureWrong{};
         std::size_t characterCount = 0;
         std::size_t readExact = 0;
         std::size_t readDoubtful = 0;
+        std::size_t readWrong = 0;
         for (const std::string &text : texts) {
             for (const cw::DecodedLine &line :
                  cw::ReadTransmission(IdealEnvelope(text, snr, *fading, random), reading)) {
                 readExact += line.text == text ? 1 : 0;
                 readDoubtful += line.doubtful > 0 ? 1 : 0;
+                // Wrong, yet read as a frame: no character marked, its length.
+                readWrong +=
+                    line.text != text && line.doubtful == 0 && line.text.size() == text.size() ? 1
+                                                                                               : 0;
             }
             const Received received = Transmit(text, snr, *fading, random);
             const std::string body = text.substr(bodyFrom, bodyLength);
@@ -402,10 +493,15 @@ int main(int argc, char **argv)
             const std::size_t to = received.characterSlots[bodyFrom + bodyLength];
             characterCount += body.size();
             for (std::size_t r = 0; r < ReaderNames.size(); ++r) {
-                const std::string read =
-                    ReadBody(received, from, to, bodyLength, alphabet, static_cast<Reader>(r));
-                exact[r] += read == body ? 1 : 0;
-                errors[r] += bench::EditDistance(read, body);
+                const BodyReading read = ReadBody(received, from, to, bodyLength, alphabet,
+                                                  static_cast<Reader>(r), silencePrice);
+                exact[r] += read.text == body ? 1 : 0;
+                errors[r] += bench::EditDistance(read.text, body);
+                for (std::size_t p = 0; p < SurePosteriors.size(); ++p) {
+                    if (read.posterior >= SurePosteriors[p]) {
+                        ++(read.text == body ? sureExact : sureWrong)[r][p];
+                    }
+                }
             }
         }
         std::printf("%+4.0f dB", snr);
@@ -415,9 +511,19 @@ int main(int argc, char **argv)
                         100.0 * static_cast<double>(errors[r]) /
                             static_cast<double>(characterCount));
         }
-        std::printf("  %5zu/%-5zu %3.0f %% %5zu\n", readExact, frames,
+        std::printf("  %5zu/%-5zu %3.0f %% %5zu %3zu wrong\n", readExact, frames,
                     100.0 * static_cast<double>(readExact) / static_cast<double>(frames),
-                    readDoubtful);
+                    readDoubtful, readWrong);
+        for (std::size_t p = 0; p < SurePosteriors.size(); ++p) {
+            std::printf(" %5.3f ", SurePosteriors[p]);
+            for (std::size_t r = 0; r < ReaderNames.size(); ++r) {
+                std::printf("  %5zu/%-5zu %3.0f %% %3zu wrong", sureExact[r][p], frames,
+                            100.0 * static_cast<double>(sureExact[r][p]) /
+                                static_cast<double>(frames),
+                            sureWrong[r][p]);
+            }
+            std::printf("\n");
+        }
     }
     return 0;
 }
