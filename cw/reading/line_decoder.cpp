@@ -232,10 +232,13 @@ void AddLines(std::span<const float> evidence, std::span<const std::uint8_t> sha
     for (std::size_t c = 0; c < own.characters.size(); ++c) {
         barred.push_back(frameGrammar->barredAt(skipped.size() + c));
     }
-    const std::vector<float> margins =
+    const std::vector<RivalMargins> rivals =
         SequenceMargins(own, span, hopSeconds, timing, frameText, options.settings.soft,
                         CharacterMargins(own, span, timing.dotSeconds / hopSeconds),
                         static_cast<float>(options.settings.lines.sureNats), barred);
+    // Only a reading of the frame's length can pass as a frame.
+    const std::vector<float> margins =
+        length == frameGrammar->length() ? KnownLengthMargins(rivals) : LeastMargins(rivals);
     std::string marked = text.substr(0, length);
     // A character the frame cannot hold there is a misreading however sure
     // its evidence: the grammar counts no positions and pairs no slots.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace orvanta::cw {
@@ -72,14 +73,18 @@ class Chain
 
 } // namespace
 
-std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const float> evidence,
-                                   double hopSeconds, const MorseTiming &timing,
-                                   const TextGrammar &grammar, const SoftSequenceSettings &settings,
-                                   std::span<const float> localMargins, float sureNats,
-                                   std::span<const std::string_view> barred)
+std::vector<RivalMargins> SequenceMargins(const SoftReading &reading,
+                                          std::span<const float> evidence, double hopSeconds,
+                                          const MorseTiming &timing, const TextGrammar &grammar,
+                                          const SoftSequenceSettings &settings,
+                                          std::span<const float> localMargins, float sureNats,
+                                          std::span<const std::string_view> barred)
 {
     const std::size_t count = reading.characters.size();
-    std::vector<float> margins(localMargins.begin(), localMargins.end());
+    std::vector<RivalMargins> margins;
+    for (const float local : localMargins) {
+        margins.push_back({local, local, local});
+    }
     if (count == 0 || grammar.characterSlots.empty() || margins.size() != count) {
         return margins;
     }
@@ -96,7 +101,7 @@ std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const f
     const auto edge =
         static_cast<std::size_t>(std::lround(EdgeDots * timing.dotSeconds / hopSeconds));
     for (std::size_t i = 0; i < count; ++i) {
-        if (margins[i] >= sureNats) {
+        if (localMargins[i] >= sureNats) {
             continue;
         }
         // The character with a neighbour on each side, from the middle of
@@ -138,19 +143,61 @@ std::vector<float> SequenceMargins(const SoftReading &reading, std::span<const f
             return chain.score(window, hopSeconds, timing, grammar, settings);
         };
         // A character its neighbourhood cannot hold (its durations beyond
-        // every table) is as doubtful as a sure one is sure; one with no
-        // rival at all is sure.
+        // every table) is as doubtful as a sure one is sure, and one with no
+        // rival at all is sure; a kind of rival that cannot be read at all
+        // is no rival.
         const PathScore heldScore = score(held);
-        const PathScore rival = std::max({score(replaced), score(dropped), score(doubled)});
+        const auto against = [&](const Chain &rival) {
+            return static_cast<float>(heldScore - score(rival));
+        };
         if (heldScore == Impossible) {
-            margins[i] = -sureNats;
-        } else if (rival == Impossible) {
-            margins[i] = sureNats;
+            margins[i] = {-sureNats, -sureNats, -sureNats};
         } else {
-            margins[i] = static_cast<float>(heldScore - rival);
+            margins[i] = {against(replaced), against(dropped), against(doubled)};
+            if (std::isinf(margins[i].least())) {
+                margins[i] = {sureNats, sureNats, sureNats};
+            }
         }
     }
     return margins;
+}
+
+std::vector<float> LeastMargins(std::span<const RivalMargins> margins)
+{
+    std::vector<float> least;
+    least.reserve(margins.size());
+    for (const RivalMargins &m : margins) {
+        least.push_back(m.least());
+    }
+    return least;
+}
+
+std::vector<float> KnownLengthMargins(std::span<const RivalMargins> margins)
+{
+    // The chance of a character dropped, or one added, anywhere.
+    double droppedChance = 0.0;
+    double doubledChance = 0.0;
+    for (const RivalMargins &m : margins) {
+        droppedChance += std::exp(-double{m.dropped});
+        doubledChance += std::exp(-double{m.doubled});
+    }
+    // As a margin, that change anywhere but at one character's own place;
+    // never below nothing: where the rest holds a change likelier than not
+    // (a reading held to its length by a price), the length makes the
+    // character no surer, and no less sure, than it is on its own.
+    const auto elsewhere = [](double total, float own) {
+        const double rest = total - std::exp(-double{own});
+        return rest > 0.0 ? std::max(0.0, -std::log(rest))
+                          : std::numeric_limits<double>::infinity();
+    };
+    std::vector<float> known;
+    known.reserve(margins.size());
+    for (const RivalMargins &m : margins) {
+        const double dropped = m.dropped + elsewhere(doubledChance, m.doubled);
+        const double doubled = m.doubled + elsewhere(droppedChance, m.dropped);
+        known.push_back(static_cast<float>(std::min({double{m.replaced}, dropped, doubled})));
+    }
+    return known;
 }
 
 std::vector<std::size_t> DoubtfulCharacters(std::span<const float> margins, double characterNats,

@@ -12,6 +12,7 @@
 #include "cw/reading/morse_timing.h"
 #include "cw/reading/soft_sequence.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -24,18 +25,46 @@ namespace orvanta::cw {
 // readings that share no character.
 inline constexpr std::size_t MarginNeighbours = 1;
 
-// [nats] one margin per character of reading, read with grammar over
-// evidence (one log-likelihood ratio per hop). Characters whose local margin
+// How sure a reading is of one of its characters [nats], against each kind
+// of rival reading of its neighbourhood.
+struct RivalMargins
+{
+    float replaced = 0.0F; // another character in its place
+    float dropped = 0.0F;  // none in its place
+    float doubled = 0.0F;  // one more beside it
+
+    [[nodiscard]] float least() const { return std::min({replaced, dropped, doubled}); }
+};
+
+// Margins per character of reading, read with grammar over evidence (one
+// log-likelihood ratio per hop). Characters whose local margin
 // (CharacterMargins) reaches sureNats are not weighed again: their local
-// margin is kept, which a reading that differs only there could not beat.
+// margin is kept against every rival, which a reading that differs only
+// there could not beat. A kind of rival the grammar cannot hold is no rival
+// (an infinite margin); a character with none at all is sureNats sure, one
+// its neighbourhood cannot hold -sureNats.
 // barred: per character of reading, the characters its slot allows that
 // cannot stand at its place all the same (none when empty); no reading
 // weighed against it holds them there.
-[[nodiscard]] std::vector<float>
+[[nodiscard]] std::vector<RivalMargins>
 SequenceMargins(const SoftReading &reading, std::span<const float> evidence, double hopSeconds,
                 const MorseTiming &timing, const TextGrammar &grammar,
                 const SoftSequenceSettings &settings, std::span<const float> localMargins,
                 float sureNats, std::span<const std::string_view> barred = {});
+
+// Each character's margin against its nearest rival of any kind: for text
+// of any length.
+[[nodiscard]] std::vector<float> LeastMargins(std::span<const RivalMargins> margins);
+
+// Each character's margin where the text's length is known (a frame): a
+// rival that drops the character or adds one beside it is no reading of
+// that length unless it adds or drops one elsewhere, so it costs its own
+// margin and that of every such change elsewhere, taken together as
+// chances (e^-margin). Only a character read otherwise in its place keeps
+// its margin as it stands, and none is less sure than LeastMargins() says.
+// Without this, a right frame with a faint dot somewhere stood as unsure as
+// if a character could be lost there.
+[[nodiscard]] std::vector<float> KnownLengthMargins(std::span<const RivalMargins> margins);
 
 // The characters of a reading too doubtful to pass, by their margins [nats]:
 // each under characterNats; where there is none, but the characters together

@@ -48,10 +48,10 @@ TEST(SequenceMargins, OnlyACharacterWhoseReadingHangsOnAFadedGapIsInDoubt)
         std::fill_n(evidence.begin() + static_cast<std::ptrdiff_t>(gap), DotHops, c.gap);
         const SoftReading reading = DecodeSoft(evidence, Hop, timing, grammar);
         ASSERT_EQ(reading.characters.size(), Sent.size());
-        const std::vector<float> margins =
+        const std::vector<float> margins = LeastMargins(
             SequenceMargins(reading, evidence, Hop, timing, grammar, {},
                             CharacterMargins(reading, evidence, static_cast<double>(DotHops)),
-                            std::numeric_limits<float>::infinity());
+                            std::numeric_limits<float>::infinity()));
         ASSERT_EQ(margins.size(), Sent.size());
         for (std::size_t i = 0; i < Sent.size(); ++i) {
             EXPECT_EQ(margins[i] < doubt, c.inDoubt && i == Five) << "character " << i;
@@ -83,11 +83,52 @@ TEST(SequenceMargins, ARivalThatCannotStandThereLeavesNoDoubt)
         if (uBarred) {
             barred[F] = cutLetters;
         }
-        const std::vector<float> margins =
+        const std::vector<float> margins = LeastMargins(
             SequenceMargins(reading, evidence, Hop, timing, grammar, {},
                             CharacterMargins(reading, evidence, static_cast<double>(DotHops)),
-                            std::numeric_limits<float>::infinity(), barred);
+                            std::numeric_limits<float>::infinity(), barred));
         EXPECT_EQ(margins[F] < doubt, !uBarred) << margins[F];
+    }
+}
+
+// A faint E could be lost, but a frame that loses it is a character short
+// unless it gains one elsewhere: it is sure while no gap holds a mark that
+// could be one, and in doubt once a word gap does.
+TEST(KnownLengthMargins, ACharacterLostOrAddedCostsAChangeElsewhereToo)
+{
+    constexpr std::string_view Text = "BJ1SBXW2ATLMDEAAAA7E3C";
+    constexpr std::string_view Keyed = "BJ1SBXW2ATLMDEAA AA7E3C"; // a word gap after 15
+    constexpr std::size_t E = 19;
+    constexpr float Faint = 0.4F;  // per hop: the E's dot read, though a gap reads about as well
+    constexpr float InGap = 0.25F; // per hop: a faint mark, not read
+    const LineSettings lines;
+    const FrameGrammar beacon(BeaconFrameFormat());
+    const TextGrammar grammar = beacon.grammar();
+    const MorseTiming timing{static_cast<double>(DotHops) * Hop, 0.0};
+    for (const bool markInWordGap : {false, true}) {
+        SCOPED_TRACE(markInWordGap);
+        std::vector<float> evidence = test::Keyed(Keyed);
+        // The blank's four dots come before character 16.
+        const std::size_t eDot = test::KeyedStartHop(Text, E) + 4 * DotHops;
+        std::fill_n(evidence.begin() + static_cast<std::ptrdiff_t>(eDot), DotHops, Faint);
+        if (markInWordGap) {
+            // The middle dot of the word gap's seven.
+            const std::size_t middle = test::KeyedStartHop(Text, 16);
+            std::fill_n(evidence.begin() + static_cast<std::ptrdiff_t>(middle), DotHops, InGap);
+        }
+        const SoftReading reading = DecodeSoft(evidence, Hop, timing, grammar);
+        ASSERT_EQ(ReadingText(reading, 0, reading.characters.size()), Text);
+        const std::vector<RivalMargins> rivals =
+            SequenceMargins(reading, evidence, Hop, timing, grammar, {},
+                            CharacterMargins(reading, evidence, static_cast<double>(DotHops)),
+                            std::numeric_limits<float>::infinity());
+        EXPECT_LT(LeastMargins(rivals)[E], lines.doubtNats);
+        const std::vector<float> known = KnownLengthMargins(rivals);
+        if (markInWordGap) {
+            EXPECT_LT(known[E], lines.doubtNats);
+        } else {
+            EXPECT_GT(known[E], lines.frameDoubtNats);
+        }
     }
 }
 
