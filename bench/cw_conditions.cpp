@@ -341,8 +341,7 @@ sim::ChannelSettings TodayChannel(std::mt19937_64 &random, double snrDb)
     channel.maxDriftHzPerSecond = 20.0 + 30.0 * unit(random);
     channel.fadeDb = TodaySpinFading.lowDb; // no depth drawn: today's is fixed
     channel.fadePeriodSeconds =
-        TodaySpinFading.shortestSeconds +
-        (TodaySpinFading.longestSeconds - TodaySpinFading.shortestSeconds) * unit(random);
+        Uniform(random, TodaySpinFading.shortestSeconds, TodaySpinFading.longestSeconds);
     channel.clicksPerSecond = 0.5;
     // The carrier sits just outside the tone's sweep, above or below it.
     const double offset = channel.dopplerHz + 150.0 + 250.0 * unit(random);
