@@ -41,19 +41,27 @@ struct CoherentEnvelopeSettings
     // steady it is. Two seconds hold gaps enough even in a run of dashes.
     double keyUpSeconds = 2.0;
     double keyUpPercentile = 0.1;
+    // A tone another channel follows beside this one is cancelled by a null
+    // of the window on it, no nearer than this: nearer, the null would take
+    // much of the tone's own power (2 dB at 25 Hz, 4 dB at 20 Hz).
+    double nullFromHz = 20.0;
 };
 
 // mixedHops: one sum per hop (ToneMixer); hopNoise: the mean power noise
 // alone gives a plain sum of a hop's samples (per hop, so a click or a change
 // of level is followed); trackHz: the frequency the hop was mixed down by;
-// noiseCorrelation: the covariance of the noise of sums 0, 1, 2... hops apart
-// in units of hopNoise (ToneMixer::noiseCorrelation()). The tone's
+// besideHz: per hop, a tone another channel follows, as an offset from the
+// track (TrackPoint::besideHz; 0 or empty: none), on which the window then
+// has a null, so that its keying does not read as this tone's;
+// noiseCorrelation: the covariance of the noise of sums 0, 1, 2... hops
+// apart in units of hopNoise (ToneMixer::noiseCorrelation()). The tone's
 // frequency left after the tracker is measured and taken out before the sum,
 // over a window tapered at its ends so a strong carrier a hundred hertz or
 // more away stays below the noise.
 [[nodiscard]] std::vector<float>
 CoherentEnvelope(std::span<const std::complex<float>> mixedHops, std::span<const float> hopNoise,
-                 std::span<const float> trackHz, std::span<const float> noiseCorrelation,
-                 double hopSeconds, const CoherentEnvelopeSettings &settings = {});
+                 std::span<const float> trackHz, std::span<const float> besideHz,
+                 std::span<const float> noiseCorrelation, double hopSeconds,
+                 const CoherentEnvelopeSettings &settings = {});
 
 } // namespace orvanta::cw

@@ -79,6 +79,7 @@ void SignalChannel::take(const TrackPoint &point, std::span<const float> power,
         m_mixed.push_back(m_mixer.mix(hopSamples, point.frequencyHz));
         m_trackHz.push_back(static_cast<float>(point.frequencyHz));
         m_shared.push_back(point.shared ? 1 : 0);
+        m_besideHz.push_back(static_cast<float>(point.besideHz));
         // A bin's noise over the window's gain is the variance of one sample.
         m_noise.push_back(
             static_cast<float>(m_noiseLevel.noise(power, point.frequencyHz) / m_geometry.noiseGain *
@@ -101,12 +102,15 @@ void SignalChannel::handOver(std::ptrdiff_t hops)
     Transmission transmission;
     transmission.firstHop = m_firstHop;
     transmission.hopSeconds = m_geometry.hopSeconds;
-    transmission.envelope = CoherentEnvelope(mixed, noise, trackHz, m_mixer.noiseCorrelation(),
-                                             m_geometry.hopSeconds, m_settings.envelope);
+    const std::span<const float> besideHz(m_besideHz.data(), static_cast<std::size_t>(hops));
+    transmission.envelope =
+        CoherentEnvelope(mixed, noise, trackHz, besideHz, m_mixer.noiseCorrelation(),
+                         m_geometry.hopSeconds, m_settings.envelope);
     transmission.trackHz = std::move(trackHz);
     transmission.shared.assign(m_shared.begin(), m_shared.begin() + hops);
     m_done.push_back(std::move(transmission));
     m_shared.erase(m_shared.begin(), m_shared.begin() + hops);
+    m_besideHz.erase(m_besideHz.begin(), m_besideHz.begin() + hops);
     m_mixed.erase(m_mixed.begin(), m_mixed.begin() + hops);
     m_noise.erase(m_noise.begin(), m_noise.begin() + hops);
     m_trackHz.erase(m_trackHz.begin(), m_trackHz.begin() + hops);
@@ -161,7 +165,7 @@ std::optional<Transmission> SignalChannel::inProgress() const
     transmission.firstHop = m_firstHop;
     transmission.hopSeconds = m_geometry.hopSeconds;
     transmission.envelope =
-        CoherentEnvelope(m_mixed, m_noise, m_trackHz, m_mixer.noiseCorrelation(),
+        CoherentEnvelope(m_mixed, m_noise, m_trackHz, m_besideHz, m_mixer.noiseCorrelation(),
                          m_geometry.hopSeconds, m_settings.envelope);
     transmission.trackHz = m_trackHz;
     transmission.shared = m_shared;

@@ -134,6 +134,7 @@ class SignalChannel
     std::vector<float> m_noise;
     std::vector<float> m_trackHz;       // [Hz] the frequency each hop was mixed down by
     std::vector<std::uint8_t> m_shared; // TrackPoint::shared of each hop
+    std::vector<float> m_besideHz;      // TrackPoint::besideHz of each hop
     std::size_t m_maxTransmissionHops = 0;
     std::vector<Transmission> m_done;
 };

@@ -73,7 +73,8 @@ void ToneTracker::push(std::span<const float> scores, std::span<const float> key
         m_keyedLevel = std::max(m_keyedLevel, static_cast<float>(keyedNear(keyedPower, m_bin)));
     }
     watchRival(scores, keyedPower, neighbours.spareChannel ? std::nullopt : best, localScore);
-    m_pending.push_back({true, toHz(m_bin), sharedWith(neighbours.tracks)});
+    m_pending.push_back(
+        {true, toHz(m_bin), sharedWith(neighbours.tracks), besideOf(neighbours.tracks)});
     yieldToElder(neighbours.tracks);
     dropPumpedLine(keyedPower, neighbours);
     if (m_silentSeconds >= m_settings.loseSeconds) {
@@ -237,6 +238,20 @@ std::optional<double> ToneTracker::partedTone(std::size_t bin,
         }
     }
     return peak->hz;
+}
+
+double ToneTracker::besideOf(std::span<const NeighbourTrack> others) const
+{
+    const double hz = toHz(m_bin);
+    double nearest = 0.0;
+    for (const NeighbourTrack &other : others) {
+        const double offset = other.claimedHz - hz;
+        if (other.following && std::abs(offset) <= m_settings.besideHz &&
+            (nearest == 0.0 || std::abs(offset) < std::abs(nearest))) {
+            nearest = offset;
+        }
+    }
+    return nearest;
 }
 
 bool ToneTracker::sharedWith(std::span<const NeighbourTrack> others) const

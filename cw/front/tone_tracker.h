@@ -42,6 +42,10 @@ struct TrackPoint
     // Another channel followed a tone within sharedHz (two signals
     // crossing): its keying reaches into this one's envelope.
     bool shared = false;
+    // [Hz] the nearest tone another channel followed within besideHz, as an
+    // offset from this one (that tone minus this); 0: none. The envelope
+    // steers a null onto it.
+    double besideHz = 0.0;
 };
 
 // Another channel's track, as a tracker sees it.
@@ -94,11 +98,12 @@ struct ToneTrackerSettings
     double claimedHz = 150.0;
     // Nearer than claimedHz but at least this far apart, a tone is a signal
     // of its own where the fine maps part its keyed power from the other
-    // track's (FineKeying): a beacon dwelling 40-150 Hz from a station. It
-    // is acquired there, and two tracks so near each follow the fine peak
-    // on their side of the midpoint between them. Further apart than
-    // sameSignalHz, so that neither takes the other for its own signal.
-    double partedHz = 45.0;
+    // track's (FineKeying): a beacon dwelling 30-150 Hz from a station (the
+    // fine maps' 80 ms window shows a dip between tones from about 30 Hz
+    // apart). It is acquired there, and two tracks so near each follow the
+    // fine peak on their side of the midpoint between them. Further apart
+    // than sameSignalHz, so that neither takes the other for its own signal.
+    double partedHz = 30.0;
     // Only tracks drifting no faster than this are parted so: a tone
     // drifting tens of hertz a second (a Doppler path crossing a station) is
     // smeared over as much in the fine maps' second, and their peak falls
@@ -110,15 +115,23 @@ struct ToneTrackerSettings
     double partedDriftHzPerSecond = 8.0;
     // Another track this near shares the envelope's passband: the coherent
     // window (40 ms with the mixer's taper) has its first null at 40 Hz and
-    // lets a tone 30 Hz off through only 12 dB down.
+    // lets a tone 30 Hz off through only 12 dB down. The envelope cancels a
+    // tone followed beside it (besideHz), but only as well as that tone is
+    // followed: a crossing signal's track coasts, and may be off by more
+    // than the null is wide.
     double sharedHz = 40.0;
+    // Another track this near is told to the envelope (TrackPoint::besideHz),
+    // which cancels it: the coherent window's sidelobes let a tone 45-60 Hz
+    // off through 17-21 dB down; further off, the mixer's taper keeps it out.
+    double besideHz = 100.0;
     // A track's keyed power is held this long [s, 1/e], so that the keying a
     // tone leaves behind in near silence (a lossy codec's) is not taken for
     // a tone of its own once the tone stops.
     double keyedMemorySeconds = 5.0;
     // An elder track this near for this long follows the same signal (the
-    // search spans overlap on it): the younger lets it go.
-    double sameSignalHz = 40.0;
+    // search spans overlap on it): the younger lets it go. Nearer than
+    // partedHz, so that two parted tones stay two.
+    double sameSignalHz = 27.0;
     double sameSignalSeconds = 1.0;
     // Two tracks this near whose drift rates differ by this much are two
     // signals crossing (a beacon's Doppler path over a station's steady
@@ -220,6 +233,9 @@ class ToneTracker
     [[nodiscard]] std::optional<double> partedTone(std::size_t bin,
                                                    std::span<const NeighbourTrack> others,
                                                    const FineKeying &fine) const;
+    // [Hz] the nearest tone another channel follows within besideHz of this
+    // track, off it; 0: none (TrackPoint::besideHz).
+    [[nodiscard]] double besideOf(std::span<const NeighbourTrack> others) const;
     // Whether another channel follows a tone within sharedHz of this track.
     [[nodiscard]] bool sharedWith(std::span<const NeighbourTrack> others) const;
     // Whether another track is within claimedHz of a bin.

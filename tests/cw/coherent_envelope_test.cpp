@@ -23,9 +23,10 @@ constexpr double NoiseSigma = 0.1;
 constexpr double DotSeconds = 0.06; // 20 WPM
 
 // A signal in white noise mixed down along a track that is trackErrorHz(t)
-// off the tone; the envelope in dB at each hop.
+// off the tone; the envelope in dB at each hop. besideHz: a tone another
+// channel follows, off the tone (0: none).
 template <typename Signal, typename TrackError>
-std::vector<double> EnvelopeDb(Signal signal, TrackError trackErrorHz)
+std::vector<double> EnvelopeDb(Signal signal, TrackError trackErrorHz, double besideHz = 0.0)
 {
     std::mt19937 random(5);
     std::normal_distribution<float> noise(0.0F, static_cast<float>(NoiseSigma));
@@ -51,9 +52,10 @@ std::vector<double> EnvelopeDb(Signal signal, TrackError trackErrorHz)
         hopNoise.push_back(static_cast<float>(NoiseSigma * NoiseSigma * HopSamples));
         trackHz.push_back(static_cast<float>(track));
     }
+    const std::vector<float> beside(Hops, static_cast<float>(besideHz));
     std::vector<double> db;
     for (const float value :
-         CoherentEnvelope(mixed, hopNoise, trackHz, mixer.noiseCorrelation(), HopSeconds)) {
+         CoherentEnvelope(mixed, hopNoise, trackHz, beside, mixer.noiseCorrelation(), HopSeconds)) {
         db.push_back(10.0 * std::log10(std::max(value, 1e-9F)));
     }
     return db;
@@ -113,6 +115,34 @@ TEST(CoherentEnvelope, TheTracksErrorIsTakenOutEvenWhenItJumps)
         // Left in, a mean offset over steps costs 1.5 dB and more.
         EXPECT_NEAR(MedianDb(db, true), exactMarks, 0.5);
         EXPECT_LT(MedianDb(db, false), exactMarks - 12.0);
+    }
+}
+
+TEST(CoherentEnvelope, AStationKeyingBesideIsNulledWhereItsTrackIsKnown)
+{
+    // Some 27 dB over the noise of a dot-long sum, the station as strong,
+    // keying in the tone's gaps.
+    constexpr double Amplitude = 0.3;
+    const std::vector<double> alone = EnvelopeDb([](double) { return 0.0; }, Amplitude);
+    for (const double offsetHz : {30.0, 35.0, 55.0, -60.0}) {
+        SCOPED_TRACE(offsetHz);
+        const auto signal = [offsetHz](double t) {
+            const bool tone = std::fmod(t, 2.0 * DotSeconds) < DotSeconds;
+            const double hz = tone ? ToneHz : ToneHz + offsetHz;
+            return Amplitude * std::sin(2.0 * std::numbers::pi * hz * t);
+        };
+        const std::vector<double> blind = EnvelopeDb(signal, [](double) { return 0.0; });
+        const std::vector<double> nulled = EnvelopeDb(
+            signal, [](double) { return 0.0; }, offsetHz);
+        const auto contrast = [](const std::vector<double> &db) {
+            return MedianDb(db, true) - MedianDb(db, false);
+        };
+        // Let through 11-18 dB down by the window's main lobe and sidelobes,
+        // it stands in every gap, and what the key-up level takes of it
+        // leaves the marks 8-20 dB less over the gaps.
+        EXPECT_LT(contrast(blind), contrast(alone) - 6.0);
+        EXPECT_GT(contrast(nulled), contrast(alone) - 2.0);
+        EXPECT_NEAR(MedianDb(nulled, true), MedianDb(alone, true), 1.0);
     }
 }
 

@@ -256,30 +256,40 @@ TEST(MorseDecoder, AStationKeyingBesideTheBeaconGivesLinesOfItsOwn)
 // into one, but two tones with a dip between them in the finer ones. Each is
 // followed on its own side, so the frame is one line of its own and the
 // station's text is in none of the beacon's.
+// A station as strong as the dwelling beacon, 70 Hz away, or 35 Hz away
+// (inside the coherent window's main lobe, where the tracks must be parted
+// and the station's keying cancelled from the beacon's envelope).
 TEST(MorseDecoder, ABeaconDwellingBesideAKeyingStationIsReadApartFromIt)
 {
     const std::vector<std::string> frames = sim::MakeBeaconFrames(1, 23);
-    sim::ChannelSettings channel;
-    channel.snrDb = 6.0;
-    channel.seed = 31;
-    channel.dopplerHz = 0.0;
-    channel.wanderHz = 0.0;
-    const double stationHz = channel.toneHz + 70.0;
     const std::string over = "BG4SPP DE JA7ZLO GM TNX FER CALL UR RST 579 579 NAME PAUL QTH "
                              "OSAKA HW? BG4SPP DE JA7ZLO K";
-    for (const double start : {0.5, 33.0, 66.0}) {
-        channel.others.push_back({over, start, stationHz, 0.0, {}});
+    struct Case
+    {
+        double stationHz;          // [Hz] above the beacon
+        std::vector<double> overs; // [s] when the station starts each
+    };
+    for (const Case &c : {Case{70.0, {0.5, 33.0, 66.0}}, Case{35.0, {10.0}}}) {
+        SCOPED_TRACE(c.stationHz);
+        sim::ChannelSettings channel;
+        channel.snrDb = 6.0;
+        channel.seed = 31;
+        channel.dopplerHz = 0.0;
+        channel.wanderHz = 0.0;
+        for (const double start : c.overs) {
+            channel.others.push_back({over, start, channel.toneHz + c.stationHz, 0.0, {}});
+        }
+        const std::vector<DecodedLine> lines =
+            DecodeLinesInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
+        std::size_t frameLines = 0;
+        for (const DecodedLine &line : lines) {
+            SCOPED_TRACE(line.text);
+            frameLines += WithoutBlanks(line.text) == frames[0] ? 1 : 0;
+            EXPECT_FALSE(line.text.find("BJ1S") != std::string::npos &&
+                         line.text.find("JA7ZLO") != std::string::npos);
+        }
+        EXPECT_EQ(frameLines, 1U);
     }
-    const std::vector<DecodedLine> lines =
-        DecodeLinesInChunks(sim::MakePass(frames, channel), channel.sampleRateHz, 4096);
-    std::size_t frameLines = 0;
-    for (const DecodedLine &line : lines) {
-        SCOPED_TRACE(line.text);
-        frameLines += WithoutBlanks(line.text) == frames[0] ? 1 : 0;
-        EXPECT_FALSE(line.text.find("BJ1S") != std::string::npos &&
-                     line.text.find("JA7ZLO") != std::string::npos);
-    }
-    EXPECT_EQ(frameLines, 1U);
 }
 
 // Text keyed straight into a frame, with no silence between them (another
