@@ -62,9 +62,14 @@ class HopWindows
     {}
     [[nodiscard]] std::size_t span() const { return m_plain.size(); }
     [[nodiscard]] bool plain(std::size_t hop) const { return m_turns[hop] == 0.0; }
-    [[nodiscard]] Weights at(std::size_t hop) const
+    // A hop's weights: the plain ones, or those nulled for it, made in scratch.
+    [[nodiscard]] const Weights &at(std::size_t hop, Weights &scratch) const
     {
-        return plain(hop) ? m_plain : Nulled(m_weights, m_turns[hop]);
+        if (plain(hop)) {
+            return m_plain;
+        }
+        scratch = Nulled(m_weights, m_turns[hop]);
+        return scratch;
     }
     [[nodiscard]] const Weights &plainWeights() const { return m_plain; }
 
@@ -80,8 +85,9 @@ std::vector<Complex> Filtered(std::span<const Complex> mixed, const HopWindows &
     const std::size_t count = mixed.size();
     const std::size_t behind = windows.span() / 2;
     std::vector<Complex> sums(count);
+    Weights scratch;
     for (std::size_t i = 0; i < count; ++i) {
-        const Weights weights = windows.at(i);
+        const Weights &weights = windows.at(i, scratch);
         Complex sum;
         for (std::size_t k = 0; k < weights.size(); ++k) {
             // Past either end of the transmission the window is cut short.
@@ -227,9 +233,13 @@ std::vector<float> CoherentEnvelope(std::span<const std::complex<float>> mixedHo
         power, levelStep, hops(settings.keyUpSeconds) / 2, settings.keyUpPercentile);
     std::vector<float> envelope(count);
     const std::size_t behind = weights.size() / 2;
+    Weights scratch;
+    std::vector<float> nulledShares;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::vector<float> shares =
-            windows.plain(i) ? plainShares : NoiseShares(windows.at(i), noiseCorrelation);
+        if (!windows.plain(i)) {
+            nulledShares = NoiseShares(windows.at(i, scratch), noiseCorrelation);
+        }
+        const std::vector<float> &shares = windows.plain(i) ? plainShares : nulledShares;
         float noiseSum = 0.0F;
         for (std::size_t k = 0; k < shares.size(); ++k) {
             if (i + k >= behind && i + k - behind < count) {
